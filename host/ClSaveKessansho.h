@@ -1,0 +1,33 @@
+// hostcore: the stored financial-statement settings of the selected data set.
+#pragma once
+
+class ClSetMgr;
+class ClOptLink;
+
+class ClSaveBase {
+public:
+    virtual ~ClSaveBase() = default;
+    long AttachSetMgr(ClSetMgr* mgr);
+    long SetCurDataID(const char* dataId);
+    long AttachOptLink(ClOptLink* link);
+
+protected:
+    ClSetMgr* m_setMgr = nullptr;
+    ClOptLink* m_optLink = nullptr;
+    char m_dataId[16] = {};
+};
+
+enum _SaveKessanshoDataType02_DataKind : int {
+    _SaveKessanshoDataType02_DataKind_Switch = 0,
+    _SaveKessanshoDataType02_DataKind_Settings = 100,
+    _SaveKessanshoDataType02_DataKind_Notes = 1000,
+};
+
+class ClSaveKessansho : public ClSaveBase {
+public:
+    ClSaveKessansho() = default;
+    ~ClSaveKessansho() override = default;
+    // 0: *buffer is a NUL-terminated text block from the task allocator, now the caller's
+    // (released with CoTaskMemFree), and *size its size.
+    long GetDataType02(_SaveKessanshoDataType02_DataKind kind, unsigned char** buffer, long* size);
+};

@@ -1,0 +1,11 @@
+// The program's string table.
+#pragma once
+
+namespace fsx::resources {
+
+inline constexpr unsigned kIdsConnectedProgramVersion = 1;
+
+// String resource 1: the version of this link program, "19.00.00".
+inline constexpr const char* kConnectedProgramVersion = "19.00.00";
+
+}  // namespace fsx::resources
