@@ -1,11 +1,11 @@
 #include "store/CompanyStore.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <unordered_map>
 
 #include "store/DocumentReader.h"
@@ -83,7 +83,8 @@ const char* const kSchema =
 void EncodeSums(const SumArray& sums, unsigned char* out) {
     for (std::size_t i = 0; i < sums.size(); ++i) {
         const auto v = static_cast<std::uint64_t>(sums[i]);
-        for (std::size_t b = 0; b < 8; ++b) out[i * 8 + b] = static_cast<unsigned char>(v >> (8 * b));
+        for (std::size_t b = 0; b < 8; ++b)
+            out[i * 8 + b] = static_cast<unsigned char>(v >> (8 * b));
     }
 }
 
@@ -95,7 +96,8 @@ SumArray DecodeSums(const void* data, std::size_t size) {
     SumArray sums{};
     for (std::size_t i = 0; i < sums.size(); ++i) {
         std::uint64_t v = 0;
-        for (std::size_t b = 0; b < 8; ++b) v |= static_cast<std::uint64_t>(p[i * 8 + b]) << (8 * b);
+        for (std::size_t b = 0; b < 8; ++b)
+            v |= static_cast<std::uint64_t>(p[i * 8 + b]) << (8 * b);
         sums[i] = static_cast<std::int64_t>(v);
     }
     return sums;
@@ -115,13 +117,15 @@ void Fill(Database& db, const Document& doc) {
     db.Execute("BEGIN");
     db.Execute(kSchema);
     {
-        Statement s(db, "INSERT INTO users (position, id, selected1, selected2) VALUES (?, ?, ?, ?)");
+        Statement s(db,
+                    "INSERT INTO users (position, id, selected1, selected2) VALUES (?, ?, ?, ?)");
         std::int64_t position = 0;
         for (const User& u : doc.users) {
             s.Bind(1, position++).Bind(2, u.id).Bind(3, u.selected1).Bind(4, u.selected2).Run();
         }
     }
-    Statement(db, "INSERT INTO store (id, current_user, initiate, exp_sys_link) VALUES (1, ?, ?, ?)")
+    Statement(db,
+              "INSERT INTO store (id, current_user, initiate, exp_sys_link) VALUES (1, ?, ?, ?)")
         .Bind(1, doc.currentUser)
         .Bind(2, doc.host.initiate)
         .Bind(3, doc.host.expSysLink)
@@ -338,10 +342,12 @@ Document ReadStore(const std::string& path) {
         }
         {
             Statement s(db, "SELECT data_set, kind, body FROM texts ORDER BY data_set, kind");
-            while (s.Step()) owner(s.Int(0)).texts[Narrow<std::int32_t>(s.Int(1), "texts")] = s.Text(2);
+            while (s.Step())
+                owner(s.Int(0)).texts[Narrow<std::int32_t>(s.Int(1), "texts")] = s.Text(2);
         }
         {
-            Statement s(db, "SELECT data_set, kind, result FROM text_faults ORDER BY data_set, kind");
+            Statement s(db,
+                        "SELECT data_set, kind, result FROM text_faults ORDER BY data_set, kind");
             while (s.Step()) {
                 owner(s.Int(0)).faults.texts[Narrow<std::int32_t>(s.Int(1), "text_faults")] =
                     Narrow<std::int32_t>(s.Int(2), "text_faults");

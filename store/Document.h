@@ -46,7 +46,7 @@ struct Faults {
 struct DataSet {
     std::string dataId;  // 1 to 15 bytes, unique
     std::int32_t dataNo = 0;
-    std::string companyName;  // at most 259 bytes
+    std::string companyName;       // at most 259 bytes
     std::int32_t periodStart = 0;  // yyyymmdd
     std::int32_t periodEnd = 0;
     std::int32_t costReport = 0;
@@ -54,7 +54,7 @@ struct DataSet {
     std::int16_t introMonth = 0;
     std::uint8_t companiesActLevel = 1;
     std::uint8_t consumptionTax = 0;
-    std::vector<Account> accounts;            // in the order the host delivers them
+    std::vector<Account> accounts;              // in the order the host delivers them
     std::map<std::int32_t, std::string> texts;  // stored texts by kind
     Faults faults;
 };

@@ -35,7 +35,7 @@ std::string Quoted(const std::string& path, const std::string& key) {
 // Parses JSON and reports keys that occur twice in one object (the parser would silently keep
 // the last one) with their paths.
 class DuplicateKeyFinder {
-public:
+  public:
     explicit DuplicateKeyFinder(std::vector<std::string>& faults) : faults_(faults) {}
 
     bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
@@ -65,7 +65,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Frame {
         bool object;
         std::set<std::string> keys;
@@ -96,7 +96,7 @@ private:
 };
 
 class Reader {
-public:
+  public:
     std::vector<std::string> faults;
 
     void Fault(const std::string& path, const std::string& reason) {
@@ -198,14 +198,18 @@ public:
                 value = (value << 4) | static_cast<std::uint32_t>(digit < 0 ? 0 : digit);
             }
             if (!ok) {
-                Fault(p, "must be a 32-bit unsigned number or a \"0x\" string of 1 to 8 hexadecimal digits");
+                Fault(p,
+                      "must be a 32-bit unsigned number or a \"0x\" string of 1 to 8 hexadecimal "
+                      "digits");
                 return;
             }
             out = value;
             return;
         }
         if (!v->is_number_integer()) {
-            Fault(p, "must be a 32-bit unsigned number or a \"0x\" string of 1 to 8 hexadecimal digits");
+            Fault(
+                p,
+                "must be a 32-bit unsigned number or a \"0x\" string of 1 to 8 hexadecimal digits");
             return;
         }
         std::int64_t value = 0;
@@ -294,8 +298,9 @@ public:
     }
 
     void ReadAccount(const json& v, const std::string& path, Account& a) {
-        if (!Object(v, path, {"key", "name", "total_name", "row_kind", "side", "code", "debit_a",
-                              "credit_a", "debit_b", "credit_b"})) {
+        if (!Object(v, path,
+                    {"key", "name", "total_name", "row_kind", "side", "code", "debit_a", "credit_a",
+                     "debit_b", "credit_b"})) {
             return;
         }
         Field(v, "key", path, kInt32Min, kInt32Max, a.key, true);
@@ -350,9 +355,10 @@ public:
     }
 
     void ReadDataSet(const json& v, const std::string& path, DataSet& d) {
-        if (!Object(v, path, {"data_id", "data_no", "company_name", "period_start", "period_end",
-                              "cost_report", "interim", "intro_month", "companies_act_level",
-                              "consumption_tax", "accounts", "texts", "faults"})) {
+        if (!Object(v, path,
+                    {"data_id", "data_no", "company_name", "period_start", "period_end",
+                     "cost_report", "interim", "intro_month", "companies_act_level",
+                     "consumption_tax", "accounts", "texts", "faults"})) {
             return;
         }
         Text(v, "data_id", path, d.dataId, true);
@@ -397,7 +403,8 @@ public:
     }
 
     void ReadRoot(const json& root, Document& doc) {
-        if (!Object(root, "", {"format", "version", "current_user", "users", "host", "data_sets"})) {
+        if (!Object(root, "",
+                    {"format", "version", "current_user", "users", "host", "data_sets"})) {
             return;
         }
         std::string format;
@@ -442,7 +449,7 @@ public:
 
 // Rules on texts, in code page 932.
 class RuleChecker {
-public:
+  public:
     std::vector<std::string> faults;
 
     void Fault(const std::string& path, const std::string& reason) {
@@ -472,10 +479,11 @@ public:
         const long n = Bytes(text, path);
         if (n < 0) return;
         if (n < minBytes || n > maxBytes) {
-            const std::string range = minBytes > 0
-                                          ? std::to_string(minBytes) + " to " + std::to_string(maxBytes)
-                                          : "at most " + std::to_string(maxBytes);
-            Fault(path, "must be " + range + " bytes in code page 932 (is " + std::to_string(n) + ")");
+            const std::string range =
+                minBytes > 0 ? std::to_string(minBytes) + " to " + std::to_string(maxBytes)
+                             : "at most " + std::to_string(maxBytes);
+            Fault(path,
+                  "must be " + range + " bytes in code page 932 (is " + std::to_string(n) + ")");
         }
     }
 
@@ -488,10 +496,12 @@ public:
     }
 
     static bool IsWindowsFolder(const std::string& text) {
-        const bool drive = text.size() >= 3 &&
-                           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
-                           text[1] == ':' && text[2] == '\\';
-        const bool share = text.size() >= 3 && text[0] == '\\' && text[1] == '\\' && text[2] != '\\';
+        const bool drive =
+            text.size() >= 3 &&
+            ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
+            text[1] == ':' && text[2] == '\\';
+        const bool share =
+            text.size() >= 3 && text[0] == '\\' && text[1] == '\\' && text[2] != '\\';
         return drive || share;
     }
 
@@ -519,8 +529,9 @@ public:
             const std::string sj = cp932::FromUtf8(folder);
             if (!IsWindowsFolder(folder) || !cp932::EndsWithBackslash(sj) || HasControl(folder) ||
                 n > 260) {
-                Fault(p, "must be a Windows folder (\"C:\\...\\\" or \"\\\\server\\share\\\") of at "
-                         "most 260 bytes ending with a backslash, or \"\"");
+                Fault(p,
+                      "must be a Windows folder (\"C:\\...\\\" or \"\\\\server\\share\\\") of at "
+                      "most 260 bytes ending with a backslash, or \"\"");
             }
         }
         std::unordered_map<std::string, std::size_t> ids;
@@ -530,7 +541,9 @@ public:
             Length(d.dataId, path + ".data_id", 1, 15);
             NoControl(d.dataId, path + ".data_id");
             auto [it, fresh] = ids.emplace(d.dataId, i);
-            if (!fresh) Fault(path + ".data_id", "is also the data_id of " + Index("data_sets", it->second));
+            if (!fresh)
+                Fault(path + ".data_id",
+                      "is also the data_id of " + Index("data_sets", it->second));
             Length(d.companyName, path + ".company_name", 0, 259);
             NoNul(d.companyName, path + ".company_name");
             const bool startOk = IsCalendarDate(d.periodStart);

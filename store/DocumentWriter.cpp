@@ -68,11 +68,12 @@ ojson ToJson(const Document& doc) {
         ojson textFaults = ojson::object();
         for (const auto& [kind, result] : d.faults.texts) textFaults[std::to_string(kind)] = result;
         textFaults["with_buffer"] = d.faults.textsWithBuffer;
-        set["faults"] = {{"consumption_tax", d.faults.consumptionTax},
-                         {"sum_count", d.faults.sumCount},
-                         {"move_pos", d.faults.movePos},
-                         {"move_next", {{"at", d.faults.moveNext.at}, {"result", d.faults.moveNext.result}}},
-                         {"texts", textFaults}};
+        set["faults"] = {
+            {"consumption_tax", d.faults.consumptionTax},
+            {"sum_count", d.faults.sumCount},
+            {"move_pos", d.faults.movePos},
+            {"move_next", {{"at", d.faults.moveNext.at}, {"result", d.faults.moveNext.result}}},
+            {"texts", textFaults}};
         root["data_sets"].push_back(std::move(set));
     }
     return root;

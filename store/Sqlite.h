@@ -2,8 +2,8 @@
 // parameters; every failure throws StoreError with SQLite's message.
 #pragma once
 
-#include <cstdint>
 #include <sqlite3.h>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,7 +12,7 @@
 namespace fsx::store {
 
 class Database {
-public:
+  public:
     // flags: SQLITE_OPEN_READONLY or SQLITE_OPEN_READWRITE (| SQLITE_OPEN_CREATE).
     Database(const std::string& path, int flags);
     ~Database();
@@ -25,12 +25,12 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
     void Close();
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
 class Statement {
-public:
+  public:
     Statement(Database& db, const char* sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -50,7 +50,7 @@ public:
     // The column's bytes; size receives their count.
     const void* Blob(int column, std::size_t& size) const;
 
-private:
+  private:
     Database& db_;
     sqlite3_stmt* stmt_ = nullptr;
 };

@@ -75,13 +75,13 @@ void List(const Document& doc) {
         for (const auto& [kind, text] : d.texts) {
             kinds += (kinds.empty() ? "" : ",") + std::to_string(kind);
         }
-        std::printf("  %-15s no %d  %d-%d  %zu accounts  texts %s  %s\n", d.dataId.c_str(), d.dataNo,
-                    d.periodStart, d.periodEnd, d.accounts.size(),
+        std::printf("  %-15s no %d  %d-%d  %zu accounts  texts %s  %s\n", d.dataId.c_str(),
+                    d.dataNo, d.periodStart, d.periodEnd, d.accounts.size(),
                     kinds.empty() ? "none" : kinds.c_str(), d.companyName.c_str());
-        std::printf("  %-15s cost_report %d  interim %d  intro_month %d  companies_act_level %d"
-                    "  consumption_tax %d\n",
-                    "", d.costReport, d.interim, d.introMonth, d.companiesActLevel,
-                    d.consumptionTax);
+        std::printf(
+            "  %-15s cost_report %d  interim %d  intro_month %d  companies_act_level %d"
+            "  consumption_tax %d\n",
+            "", d.costReport, d.interim, d.introMonth, d.companiesActLevel, d.consumptionTax);
     }
 }
 
