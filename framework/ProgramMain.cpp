@@ -55,9 +55,7 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     OptionsResult parsed = ParseProgramOptions(args, ProcessEnvironment());
     if (!parsed.options) {
-        Diagnose(parsed.error);
-        std::fprintf(stderr, "%s", UsageText(info.name).c_str());
-        return 2;
+        return Fail(parsed.error + " (see --help)");
     }
     ProgramOptions& o = *parsed.options;
     if (o.help) {
