@@ -52,8 +52,9 @@ std::string WithBackslash(std::string folder) {
 }
 
 bool LessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Fold(x) < Fold(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(Fold(x)) < static_cast<unsigned char>(Fold(y));
+    });
 }
 
 // The folder a Windows path names, when it names one that exists.
@@ -158,7 +159,10 @@ void SaveDialogView::OpenRoots() {
     folder_.clear();
     entries_.clear();
     const platform::PathMapping& paths = platform::Paths();
-    for (const platform::DriveMapping& d : paths.Drives()) {
+    std::vector<platform::DriveMapping> drives = paths.Drives();
+    std::sort(drives.begin(), drives.end(),
+              [](const auto& a, const auto& b) { return a.letter < b.letter; });
+    for (const platform::DriveMapping& d : drives) {
         std::string root = std::string(1, d.letter) + ":\\";
         entries_.push_back(Entry{Entry::Kind::Root, root, root + "  " + d.directory.string()});
     }

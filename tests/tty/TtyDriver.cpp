@@ -24,76 +24,15 @@
 #include "framework/WinApp.h"
 #include "framework/tty/TtyFrontEnd.h"
 #include "src/resources/DialogTemplates.h"
+#include "tests/tty/SampleDialogs.h"
 
 namespace {
 
+using fsx::tty_testing::Conditions;
+using fsx::tty_testing::Progress;
+
 const HWND kHost = HwndFromNumber(2360);
 constexpr UINT kResultMessage = 0x8064;
-
-class Conditions : public CDialog {
-  public:
-    Conditions() : CDialog(130) {}
-    CEdit start, end, output;
-    BOOL OnInitDialog() override {
-        CDialog::OnInitDialog();
-        SetDlgItemText(1006, FSX_SJ(" 株式会社サンプル製作所"));
-        SetDlgItemText(1008, FSX_SJ(" 2025/04/01～2026/03/31"));
-        start.LimitText(2);
-        end.LimitText(2);
-        output.LimitText(255);
-        SetDlgItemText(1016, "4");
-        SetDlgItemText(1000, "3");
-        SetDlgItemText(1015, "Z:\\tmp\\*.xml");
-        CheckRadioButton(1019, 1020, 1019);
-        return TRUE;
-    }
-    void DoDataExchange(CDataExchange* dx) override {
-        DDX_Control(dx, 1016, start);
-        DDX_Control(dx, 1000, end);
-        DDX_Control(dx, 1015, output);
-    }
-    BOOL PreTranslateMessage(MSG* m) override {
-        if (m->message == WM_KEYDOWN && m->wParam == static_cast<WPARAM>(VK_F12) &&
-            GetKeyState(VK_SHIFT) >= 0) {
-            EndDialog(1002);
-            return TRUE;
-        }
-        return FALSE;
-    }
-    BOOL OnCommand(int id) override {
-        if (id == 1002)
-            EndDialog(1002);
-        else if (id == 1003 || id == IDCANCEL)
-            EndDialog(1003);
-        return TRUE;
-    }
-    void OnClose() override {
-        MessageBoxA(m_hWnd, FSX_SJ("｢決算書｣の集計を中止します。").c_str(),
-                    FSX_SJ("決算書").c_str(), MB_OK | MB_ICONINFORMATION);
-        EndDialog(1003);
-    }
-};
-
-class Progress : public CDialog {
-  public:
-    Progress() : CDialog(131) {}
-    CProgressCtrl detail, overall;
-    void DoDataExchange(CDataExchange* dx) override {
-        DDX_Control(dx, 1017, detail);
-        DDX_Control(dx, 1016, overall);
-    }
-    void Sweep() {
-        detail.SetRange(0, 5);
-        detail.SetStep(1);
-        detail.SetPos(0);
-        for (int i = 0; i < 6; ++i) {
-            detail.OffsetPos(1);
-            BringWindowToTop();
-            SetForegroundWindow();
-            UpdateWindow();
-        }
-    }
-};
 
 class DriverApp : public CWinApp {
   public:
@@ -134,18 +73,7 @@ class DriverApp : public CWinApp {
             p.Create(131);
             ::SetParent(p.m_hWnd, kHost);
             p.ShowWindow(SW_SHOW);
-            p.overall.SetRange(0, 1000);
-            p.overall.SetStep(1);
-            p.overall.SetPos(0);
-            std::string base = FSX_SJ("集計中");
-            for (int i = 0; i <= 1006; ++i) {
-                if (i % 10 == 0)
-                    p.SetWindowText(base + " " + std::to_string(i / 10) + FSX_SJ("％"));
-                p.overall.OffsetPos(1);
-                p.Sweep();
-                p.UpdateWindow();
-                if (pace == "slow") ::usleep(3000);
-            }
+            fsx::tty_testing::RunProgress(p, pace == "slow" ? +[] { ::usleep(3000); } : nullptr);
             p.EndDialog(1);
             MessageBoxA(p.m_hWnd,
                         FSX_SJ("決算書情報の出力が終了しました。\n\nアプリケーションを終了します。")
