@@ -5,10 +5,12 @@ A scenario is data (scenarios/NAME.json):
 
   description   what the scenario shows
   editions      executables to run it against, default ["FsExportStd", "FsExportWel"]
-  store         name of a document in stores/ (without .json), or a whole document
+  store         name of a document in stores/ (without .json), a whole document, or null
+                for a store that does not exist ($WORK/missing.db)
   store_patch   merged into the document (objects key by key, everything else replaced)
   install       QuorvinDef.ini beside the executable: absent = level 1, null = no file,
-                a string = the file's exact content (UTF-8 here, written as code page 932)
+                "built" = the file the build puts beside the executables, any other string =
+                the file's exact content (UTF-8 here, written as code page 932)
   files         further files beside the executable: name -> content (code page 932)
   args          the host's command-line arguments (default none)
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
@@ -83,7 +85,9 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep):
         exe = os.path.join(prog_dir, edition)
         shutil.copy2(os.path.join(bin_dir, edition), exe)
         install = sc.get("install", "[ProgramLevel]\r\nQR57=1\r\n")
-        if install is not None:
+        if install == "built":
+            shutil.copy2(os.path.join(bin_dir, "QuorvinDef.ini"), prog_dir)
+        elif install is not None:
             with open(os.path.join(prog_dir, "QuorvinDef.ini"), "wb") as f:
                 f.write(install.encode("cp932"))
         for name, content in sc.get("files", {}).items():
@@ -93,17 +97,20 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep):
                 f.write(content.encode("cp932"))
 
         store = sc.get("store", "small")
-        if isinstance(store, str):
+        db = os.path.join(work, "company.db")
+        if store is None:
+            db = os.path.join(work, "missing.db")
+        elif isinstance(store, str):
             with open(os.path.join(HERE, "stores", store + ".json"), encoding="utf-8") as f:
                 store = json.load(f)
-        store = merge(store, sc.get("store_patch", {}))
-        doc = os.path.join(work, "store.json")
-        with open(doc, "w", encoding="utf-8") as f:
-            json.dump(store, f, ensure_ascii=False)
-        db = os.path.join(work, "company.db")
-        imp = subprocess.run([store_tool, "import", doc, db], capture_output=True, text=True)
-        if imp.returncode != 0:
-            return [f"store import failed: {imp.stderr.strip()}"]
+        if store is not None:
+            store = merge(store, sc.get("store_patch", {}))
+            doc = os.path.join(work, "store.json")
+            with open(doc, "w", encoding="utf-8") as f:
+                json.dump(store, f, ensure_ascii=False)
+            imp = subprocess.run([store_tool, "import", doc, db], capture_output=True, text=True)
+            if imp.returncode != 0:
+                return [f"store import failed: {imp.stderr.strip()}"]
 
         script = os.path.join(work, "script.txt")
         with open(script, "w", encoding="utf-8") as f:
