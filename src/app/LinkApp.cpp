@@ -1,6 +1,7 @@
 #include "src/app/LinkApp.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/Cp932.h"
@@ -132,3 +133,5 @@ int LinkApp::ExitInstance() {
     }
     return CWinApp::ExitInstance();
 }
+
+void LinkApp::SetNoteLines(std::string text) { BuildNoteLines(std::move(text), noteLines); }
