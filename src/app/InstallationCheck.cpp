@@ -5,7 +5,9 @@
 #include "framework/Cp932.h"
 #include "framework/Profile.h"
 #include "framework/Win32Files.h"
+#include "host/ClAccConnect.h"
 #include "src/app/LeadingNumber.h"
+#include "src/app/LinkApp.h"
 
 namespace fsx::app {
 
@@ -53,3 +55,14 @@ const std::string& InstallationMessage(InstallationCode code) {
 }
 
 }  // namespace fsx::app
+
+int LinkApp::CheckInstallation() {
+    const fsx::app::InstallationCode code = fsx::app::ReadInstallationCode();
+    if (code == fsx::app::kInstallationOk) return 1;
+    // The host shows it (and fills in the tax application's name); its answer tells nothing.
+    std::string text = fsx::app::InstallationMessage(code);
+    std::string caption = FSX_SJ("決算書");
+    ClAccConnect::Inst()->DispMsg(hostWindow, text.data(), caption.data(),
+                                  MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}

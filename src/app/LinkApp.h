@@ -64,9 +64,6 @@ public:
     FigureList figureList;
     ClSetData* dataSetObject = nullptr;  // the host owns it
     NoteLines noteLines;
-
-private:
-    BOOL RunSequence();
 };
 
 // The one application object of the program (src/app/TheApp.cpp). An executable refers to it
