@@ -3,9 +3,14 @@
 // the framework run the application object.
 #include "framework/ProgramMain.h"
 #include "host/HostSetup.h"
+#include "src/app/LinkApp.h"
 #include "src/resources/DialogTemplates.h"
 #include "src/resources/Edition.h"
 #include "src/resources/StringTable.h"
+
+// The application object lives in the program's static library; naming it here keeps it in
+// the executable.
+[[maybe_unused]] static LinkApp* const application = &theApp;
 
 int main(int argc, char** argv) {
     fsx::resources::RegisterDialogTemplates();

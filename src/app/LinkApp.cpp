@@ -6,17 +6,9 @@
 #include <vector>
 
 #include "framework/Cp932.h"
-#include "framework/MessageBox.h"
 #include "framework/Win32Files.h"
 #include "host/ClAccConnect.h"
-#include "host/ClDataMgr.h"
-#include "host/ClSysUser.h"
-#include "src/aggregation/StatementAggregator.h"
-#include "src/app/DataSetTexts.h"
 #include "src/app/LeadingNumber.h"
-#include "src/dialogs/ConditionsDialog.h"
-#include "src/dialogs/ProgressWindow.h"
-#include "src/report/ReportWriter.h"
 #include "src/resources/Edition.h"
 
 namespace {
@@ -119,127 +111,12 @@ BOOL LinkApp::InitInstance() {
     ReadConsumptionTax(&taxInfo, DataId(dataInfo).c_str());
     const int consumptionTaxFlag = taxInfo.TaxByte() != 0 ? 1 : 0;
 
-    // 9. The conditions dialog, filled with the data set's facts.
-    ConditionsDialog conditions(hostWindowObject);
-    std::string outputPath;
-    {
-        char userId[65] = {};
-        long selectionNo1 = 0;
-        long selectionNo2 = 0;
-        if (ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject(); user != nullptr) {
-            user->GetCurUserID(userId);
-            user->GetSelectedNo(userId, &selectionNo1, &selectionNo2);
-        }
-        conditions.userId.assign(userId, strnlen(userId, sizeof userId));
-        conditions.selectionNo1 = static_cast<std::int32_t>(selectionNo1);
-        conditions.selectionNo2 = static_cast<std::int32_t>(selectionNo2);
-    }
-    conditions.pastResultsData = dataInfo.introMonth == 99 ? 1 : 0;
-    conditions.hostOutputPath.clear();
-    if (startedByHost == 1) conditions.hostOutputPath = hostOutputPath;
-    conditions.periodEnd = dataInfo.periodEnd;
-    conditions.introMonth = dataInfo.introMonth;
-    conditions.periodStart = dataInfo.periodStart;
-    conditions.companyText = fsx::app::CompanyText(dataInfo);
-    conditions.periodText = fsx::app::PeriodText(dataInfo);
-    conditions.companiesActLevel = static_cast<std::int16_t>(dataInfo.companiesActLevel);
+    (void)consumptionTaxFlag;
 
-    // 10. Cancelled, or the data set refused.
-    if (conditions.DoModal() == ConditionsDialog::kResultCancel) {
-        resultCode = kResultCancelled;
-        return FALSE;
-    }
-
-    // 11. The choices.
-    const auto startMonth =
-        static_cast<std::int16_t>(fsx::app::ReadLeadingNumber(conditions.startMonthText));
-    const auto endMonth =
-        static_cast<std::int16_t>(fsx::app::ReadLeadingNumber(conditions.endMonthText));
-    outputPath = conditions.outputPath;
-    const std::int16_t statementVariant = conditions.statementVariant;
-
-    // 12. The progress window, a child of the host's window when the host started the program.
-    ProgressWindow progress;
-    StFINDINFO findInfo;
-    std::memset(&findInfo, 0, sizeof findInfo);
-    progress.Create(ProgressWindow::IDD, nullptr);
-    if (hostWindowObject != nullptr) progress.SetParent(hostWindowObject);
-    progress.ShowWindow(SW_SHOW);
-    CWaitCursor waitCursor;
-    progress.Reset();
-
-    // 13. The aggregator and the writer borrow the window and the application's containers.
-    StatementAggregator aggregator;
-    ReportWriter writer;
-    aggregator.SetProgressWindow(&progress);
-    aggregator.SetFigureList(&figureList);
-    writer.progressWindow = &progress;
-    writer.figureList = &figureList;
-    writer.ownerWindow = progress.GetSafeHwnd();
-    writer.statementVariant = statementVariant;
-
-    // 14.
-    BuildFindInfo(&findInfo, &dataInfo, startMonth, endMonth);
-
-    // 15. Progress 0 to 500. A failed aggregation ends the run: a report of partial figures
-    // would be accepted by the tax application as if it were whole.
-    int aggregated = 0;
-    try {
-        aggregated = aggregator.Aggregate(consumptionTaxFlag, &findInfo, &dataInfo);
-    } catch (const DecimalOverflow&) {
-        aggregated = 0;
-    }
-    if (aggregated == 0) {
-        ::MessageBoxA(progress.GetSafeHwnd(),
-                      FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。").c_str(),
-                      FSX_SJ("決算書").c_str(), MB_OK | MB_ICONEXCLAMATION);
-        progress.Close();
-        RestoreWaitCursor();
-        resultCode = kResultFailed;
-        return FALSE;
-    }
-
-    // 16. Notes, when the data set keeps them and they are switched on.
-    if (aggregator.IsInputModeOn() == 1 && aggregator.IsNoteOn() == 1) {
-        NoteDisplayFlags& flags = TheNoteDisplayFlags();
-        flags.fill(0);
-        aggregator.ReadNoteDisplayFlags(flags);
-        std::string notes;
-        aggregator.ReadNoteText(notes);
-        SetNoteLines(std::move(notes));
-        writer.noteDisplayFlags = &flags;
-        writer.noteLines = &noteLines;
-        writer.notesPresent = 1;
-    } else {
-        writer.notesPresent = 0;
-    }
-
-    // 17. The report covers 500 to 1000.
-    writer.SetProgressBase(500);
-
-    // 18.
-    if (writer.WriteReport(outputPath.c_str(), functionId, &dataInfo) != 0) {
-        // 19. Started by the host, the path remembered before stays remembered.
-        conditions.SaveSettings(startMonth, endMonth, statementVariant,
-                                startedByHost == 1 ? nullptr : outputPath.c_str());
-        progress.Close();
-        RestoreWaitCursor();
-        ::MessageBoxA(progress.GetSafeHwnd(),
-                      FSX_SJ("決算書情報の出力が終了しました。\n\nアプリケーションを終了します。").c_str(),
-                      FSX_SJ("決算書").c_str(), MB_OK | MB_ICONINFORMATION);
-        return CWinApp::InitInstance();
-    }
-
-    // 20.
-    ::MessageBoxA(progress.GetSafeHwnd(),
-                  FSX_SJ("XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。").c_str(),
-                  FSX_SJ("決算書").c_str(), MB_OK | MB_ICONEXCLAMATION);
-    progress.Close();
-    RestoreWaitCursor();
+    // The conditions dialog (step 9 on) is not part of the program yet: the run ends here and
+    // the host hears of a failure, since nothing was exported.
     resultCode = kResultFailed;
     return FALSE;
-    // 21. Leaving: the writer, the aggregator, the wait cursor, the progress window and then
-    // the conditions dialog end in that order (reverse order of construction).
 }
 
 int LinkApp::ExitInstance() {
@@ -267,4 +144,3 @@ int LinkApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-void LinkApp::SetNoteLines(std::string text) { BuildNoteLines(std::move(text), noteLines); }
