@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "framework/PathMapping.h"
+#include "framework/Win32Files.h"
 #include "src/app/InstallationCheck.h"
 
 namespace {
@@ -17,13 +19,13 @@ using fsx::app::InstallationCode;
 class InstallationCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
+        previous_ = fsx::platform::Paths().CurrentDirectory();
         char pattern[] = "/tmp/fsx-install-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
     }
     void TearDown() override {
-        fs::current_path(previous_);
+        SetCurrentDirectoryA(previous_.c_str());
         fs::remove_all(root_);
     }
     static void Write(const fs::path& file, const std::string& content) {
@@ -32,11 +34,14 @@ protected:
     InstallationCode CodeIn(const fs::path& folder, const std::optional<std::string>& content) {
         fs::create_directories(folder);
         if (content) Write(folder / "QuorvinDef.ini", *content);
-        fs::current_path(folder);
+        // The program's working directory as the run sequence sets it, in Windows form.
+        const auto windows = fsx::platform::Paths().ToWindows(folder);
+        EXPECT_TRUE(windows.has_value());
+        EXPECT_TRUE(SetCurrentDirectoryA(windows.value_or("").c_str()));
         return fsx::app::ReadInstallationCode();
     }
 
-    fs::path previous_;
+    std::string previous_;
     fs::path root_;
 };
 
