@@ -32,16 +32,17 @@ struct Played {
     int exitStatus = 0;
 
     std::vector<std::string> Messages() const { return MessageTexts(events); }
-    // The last focus event after the first message box and before the next one.
-    Json FocusAfterFirstMessage() const {
+    // The last focus event after message box n (1-based) and before the next one.
+    Json FocusAfterMessage(int n) const {
         Json focus;
         int boxes = 0;
         for (const Json& e : events) {
-            if (e["event"] == "messagebox" && ++boxes == 2) break;
-            if (boxes == 1 && e["event"] == "focus") focus = e;
+            if (e["event"] == "messagebox" && ++boxes == n + 1) break;
+            if (boxes == n && e["event"] == "focus") focus = e;
         }
         return focus;
     }
+    Json FocusAfterFirstMessage() const { return FocusAfterMessage(1); }
     Json Dialog() const {
         const auto shown = EventsOf(events, "dialog");
         return shown.empty() ? Json() : shown.front();
@@ -107,7 +108,9 @@ TEST_F(ConditionsDialogTest, RefusedDataSetsCloseWithTheirMessageOnly) {
         EXPECT_EQ(p.code, 1003);
         EXPECT_TRUE(p.Dialog().is_null()) << "a refused data set never shows the dialog";
         ASSERT_EQ(p.Messages().size(), 1u);
-        if (c.message) EXPECT_EQ(p.Messages()[0], c.message);
+        if (c.message) {
+            EXPECT_EQ(p.Messages()[0], c.message);
+        }
         const Json box = EventsOf(p.events, "messagebox")[0];
         EXPECT_EQ(box["caption"], "決算書");
         EXPECT_EQ(box["buttons"], "ok");
@@ -165,7 +168,7 @@ TEST_F(ConditionsDialogTest, SettingsRecordFillsTheFields) {
     World::WriteFile(world.Posix("t", "cfg/FsExportStd.env"),
                      "U002/1/5:6/7/1/T:\\other.xml\nU001/1/5:0/9/2/T:\\out\\last.xml\n");
     const Played p = PlayFilled("");
-    const Json& c = p.Dialog()["controls"];
+    const Json c = p.Dialog()["controls"];
     EXPECT_EQ(c["1016"]["text"], "4");
     EXPECT_EQ(c["1000"]["text"], "9");
     EXPECT_EQ(c["1020"]["checked"], true);
@@ -384,7 +387,8 @@ TEST_F(ConditionsDialogTest, FailedFolderCreationRemovesWhatItMade) {
     Played p = PlayFilled("set 1015 T:\\新規\\" + longName + "\\out.xml\nkey F12\nanswer yes\n");
     EXPECT_EQ(p.Messages(), (std::vector<std::string>{kCreateQuestion, kCreateFailed,
                                                       kCancelMessage}));
-    EXPECT_EQ(p.FocusAfterFirstMessage()["control"], 1015);
+    EXPECT_EQ(p.FocusAfterMessage(2)["control"], 1015);
+    EXPECT_EQ(p.FocusAfterMessage(2)["selected"], "all");
     EXPECT_FALSE(fs::exists(world.Posix("t", "新規"))) << "the first level was removed again";
 
     // A regular file where a folder should be: nothing made, the file untouched.
@@ -406,7 +410,7 @@ TEST_F(ConditionsDialogTest, HostFixedOutputSkipsTheFileChecks) {
     d.hostOutputPath = "T:\\out\\host.xml";
     // Enter from the start month: end month, then the run button (browse is disabled), then Run.
     const Played p = Play(d, "key Enter\nkey Enter\nkey Enter\n");
-    const Json& c = p.Dialog()["controls"];
+    const Json c = p.Dialog()["controls"];
     EXPECT_EQ(c["1015"]["text"], "T:\\out\\host.xml");
     EXPECT_EQ(c["1015"]["enabled"], false);
     EXPECT_EQ(c["1001"]["enabled"], false);
