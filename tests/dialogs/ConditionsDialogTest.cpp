@@ -191,6 +191,16 @@ TEST_F(ConditionsDialogTest, RecordWithEmptyPathOrOverlongPathGetsDefaults) {
     EXPECT_EQ(p.Dialog()["controls"]["1015"]["text"], "T:\\out\\*.xml");
 }
 
+TEST_F(ConditionsDialogTest, EditLimits) {
+    ConditionsDialog d;
+    Fill(d);
+    const std::string longPath = "T:\\out\\" + std::string(300, 'a');
+    Play(d, "set 1016 123\nset 1000 1\nset 1015 " + longPath + "\nfocus 1000\ntype 12\nkey F12\n");
+    EXPECT_EQ(d.startMonthText, "12");
+    EXPECT_EQ(d.endMonthText, "11") << "typing stops at two characters";
+    EXPECT_EQ(d.outputPath, longPath.substr(0, 255));
+}
+
 TEST_F(ConditionsDialogTest, MonthRulesWithTheirFocusTargets) {
     struct Case {
         std::int32_t start, end;  // period
