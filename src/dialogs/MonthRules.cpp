@@ -20,10 +20,10 @@ MonthRuleResult CheckMonthRules(long startMonth, long endMonth, std::int16_t fir
         return R::Pass;
     }
     // Crossing: months f..12 lie in the first calendar year, 1..l in the second.
-    if (f < s && f <= e && e < s) return R::FocusEnd;    // both in the first year, end first
+    if (f < s && f <= e && e < s) return R::FocusEnd;  // both in the first year, end first
     if (1 <= s && s <= l && (e < s || e > l)) return R::FocusEnd;  // start in the second year
-    if (l < s && s < f) return R::FocusStart;            // start outside the period
-    if (l < e && e < f) return R::FocusStart;            // end outside the period
+    if (l < s && s < f) return R::FocusStart;                      // start outside the period
+    if (l < e && e < f) return R::FocusStart;                      // end outside the period
     return R::Pass;
 }
 

@@ -11,7 +11,7 @@
 #include "framework/Dialog.h"
 
 class ProgressWindow : public CDialog {
-public:
+  public:
     enum { IDD = 131 };
 
     ProgressWindow();
@@ -30,6 +30,6 @@ public:
     CProgressCtrl detailBar;   // control 1017, the lower bar
     CProgressCtrl overallBar;  // control 1016, the upper bar
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* dx) override;
 };

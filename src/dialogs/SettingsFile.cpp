@@ -27,7 +27,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
         content.resize(static_cast<std::size_t>(length));
         std::size_t done = 0;
         while (done < content.size()) {
-            const UINT chunk = static_cast<UINT>(std::min<std::size_t>(content.size() - done, 1u << 20));
+            const UINT chunk =
+                static_cast<UINT>(std::min<std::size_t>(content.size() - done, 1u << 20));
             const UINT n = file.Read(content.data() + done, chunk);
             if (n == 0) break;
             done += n;

@@ -20,9 +20,11 @@ const char* const kIntroError = "集計期間には、導入開始月より前�
 const char* const kEmptyOutput = "データ出力先が指定されていません。\n\n出力先を指定してください。";
 const char* const kInvalidChars =
     "データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。";
-const char* const kBadDrive = "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
+const char* const kBadDrive =
+    "ドライブ名が有効でありません。\n\n有効なドライブを指定してください。";
 const char* const kNoFileName = "ファイル名が指定されていません。";
-const char* const kCreateQuestion = "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
+const char* const kCreateQuestion =
+    "指定されたフォルダは存在しません。\n\n作成してもよろしいですか？";
 const char* const kCreateFailed = "フォルダの作成に失敗しました。\n\n出力先を再入力してください。";
 const char* const kOverwrite = "同名のファイルが存在します。\n\n上書きしてもよろしいですか？";
 
@@ -50,7 +52,7 @@ struct Played {
 };
 
 class ConditionsDialogTest : public ::testing::Test {
-protected:
+  protected:
     World world;
 
     // The inputs as the run sequence fills them for the sample data set, April to March.
@@ -90,8 +92,10 @@ TEST_F(ConditionsDialogTest, RefusedDataSetsCloseWithTheirMessageOnly) {
         const char* message;
     };
     const Case cases[] = {
-        {1, 0, "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。"},
-        {1, 1, "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。"},
+        {1, 0,
+         "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。"},
+        {1, 1,
+         "過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。"},
         {0, 0,
          "選択された会計データは会社法(H18.5施行)に対応していないため、\n"
          "連携の対象として使用できません。\n"
@@ -313,7 +317,7 @@ TEST_F(ConditionsDialogTest, OutputChecksWithTheirMessages) {
         {"\\\\srv", kBadDrive},
         {"C:\\dir\\", kNoFileName},
         {"T:\\out\\folder.xml", kNoFileName},  // a folder of that name
-        {"K:\\out.xml", nullptr},               // removable and writable
+        {"K:\\out.xml", nullptr},              // removable and writable
         {"k:\\out.xml", nullptr},
         {"\\\\srv\\rw\\out.xml", nullptr},
         {"T:\\out\\new.xml", nullptr},
@@ -395,8 +399,8 @@ TEST_F(ConditionsDialogTest, FailedFolderCreationRemovesWhatItMade) {
     std::string longName;
     for (int i = 0; i < 86; ++i) longName += "あ";
     Played p = PlayFilled("set 1015 T:\\新規\\" + longName + "\\out.xml\nkey F12\nanswer yes\n");
-    EXPECT_EQ(p.Messages(), (std::vector<std::string>{kCreateQuestion, kCreateFailed,
-                                                      kCancelMessage}));
+    EXPECT_EQ(p.Messages(),
+              (std::vector<std::string>{kCreateQuestion, kCreateFailed, kCancelMessage}));
     EXPECT_EQ(p.FocusAfterMessage(2)["control"], 1015);
     EXPECT_EQ(p.FocusAfterMessage(2)["selected"], "all");
     EXPECT_FALSE(fs::exists(world.Posix("t", "新規"))) << "the first level was removed again";

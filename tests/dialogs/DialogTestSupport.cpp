@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Cp932.h"
 #include "host/ClAccConnect.h"
 #include "host/HostSetup.h"
 #include "store/CompanyStore.h"
@@ -16,13 +15,12 @@ namespace fsx::dialogs::testing {
 
 namespace fs = std::filesystem;
 
-std::string Sj(std::string_view utf8) { return cp932::FromUtf8(utf8); }
-std::string Utf8(std::string_view text) { return cp932::ToUtf8Lossy(text); }
-
 namespace {
 
 fs::path MakeScratchRoot() {
-    std::string pattern = (fs::temp_directory_path() / "fsx-dialogs-XXXXXX").string();
+    // The folder of the process's start: worlds set $TMPDIR themselves.
+    static const fs::path base = fs::temp_directory_path();
+    std::string pattern = (base / "fsx-dialogs-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     return fs::path(pattern);
 }
@@ -59,8 +57,7 @@ World::World(std::string outputFolder, std::string settingsFolder) : root_(MakeS
         {"version", 1},
         {"current_user", "U001"},
         {"users", Json::array({{{"id", "U001"}, {"selected", {1, 5}}}})},
-        {"host",
-         {{"folders", {{"0", Utf8(outputFolder)}, {"1", Utf8(settingsFolder)}}}}},
+        {"host", {{"folders", {{"0", Utf8(outputFolder)}, {"1", Utf8(settingsFolder)}}}}},
         {"data_sets", Json::array({{{"data_id", "D0005"},
                                     {"data_no", 5},
                                     {"company_name", "テスト商事"},
@@ -103,31 +100,6 @@ std::string World::ReadFile(const fs::path& path) {
 void World::WriteFile(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<Json> ParseTranscript(const std::vector<std::string>& lines) {
-    std::vector<Json> events;
-    for (const std::string& line : lines) events.push_back(Json::parse(line));
-    return events;
-}
-
-std::vector<Json> EventsOf(const std::vector<Json>& events, std::string_view kind) {
-    std::vector<Json> result;
-    for (const Json& e : events) {
-        if (e.value("event", "") == kind) result.push_back(e);
-    }
-    return result;
-}
-
-std::vector<std::string> MessageTexts(const std::vector<Json>& events) {
-    std::vector<std::string> texts;
-    for (const Json& e : EventsOf(events, "messagebox")) texts.push_back(e.value("text", ""));
-    return texts;
-}
-
-Json LastFocus(const std::vector<Json>& events) {
-    const auto focus = EventsOf(events, "focus");
-    return focus.empty() ? Json() : focus.back();
 }
 
 }  // namespace fsx::dialogs::testing

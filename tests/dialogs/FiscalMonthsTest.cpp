@@ -2,6 +2,7 @@
 
 #include "src/dialogs/FiscalMonths.h"
 
+using fsx::dialogs::MonthIndexes;
 using fsx::dialogs::PeriodMonths;
 
 namespace {
@@ -37,6 +38,32 @@ TEST(PeriodMonths, EitherOutputMayBeOmitted) {
     EXPECT_EQ(first, 4);
     PeriodMonths(20250401, 20260331, nullptr, &last);
     EXPECT_EQ(last, 103);
+}
+
+TEST(MonthIndexes, PositionsInTheFiscalYear) {
+    struct Case {
+        std::int16_t first, last, start, end, startIndex, endIndex;
+    };
+    const Case cases[] = {
+        {4, 103, 10, 2, 7, 11}, {4, 103, 4, 3, 1, 12}, {4, 103, 1, 3, 10, 12},
+        {1, 12, 1, 12, 1, 12},  {1, 12, 5, 7, 5, 7},   {7, 7, 7, 7, 1, 1},
+        {5, 104, 5, 4, 1, 12},  {5, 104, 12, 1, 8, 9},
+    };
+    for (const Case& c : cases) {
+        std::int16_t s = 0, e = 0;
+        MonthIndexes(c.first, c.last, c.start, c.end, &s, &e);
+        EXPECT_EQ(s, c.startIndex) << c.first << ".." << c.last << " " << c.start;
+        EXPECT_EQ(e, c.endIndex) << c.first << ".." << c.last << " " << c.end;
+    }
+}
+
+TEST(MonthIndexes, DoesNothingWithoutBothOutputs) {
+    std::int16_t s = 42;
+    MonthIndexes(4, 103, 10, 2, &s, nullptr);
+    EXPECT_EQ(s, 42);
+    std::int16_t e = 42;
+    MonthIndexes(4, 103, 10, 2, nullptr, &e);
+    EXPECT_EQ(e, 42);
 }
 
 }  // namespace

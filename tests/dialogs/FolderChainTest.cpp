@@ -22,7 +22,7 @@ TEST(FolderChain, MakesEveryMissingLevel) {
     World world;
     EXPECT_TRUE(CreateFolderChain("T:\\a\\b\\c\\"));
     EXPECT_TRUE(fs::is_directory(world.Posix("t", "a/b/c")));
-    EXPECT_TRUE(CreateFolderChain("T:\\a\\b\\c\\"));  // all there already
+    EXPECT_TRUE(CreateFolderChain("T:\\a\\b\\c\\"));          // all there already
     EXPECT_TRUE(CreateFolderChain("T:\\a\\b\\d\\file.xml"));  // a file name is dropped
     EXPECT_TRUE(fs::is_directory(world.Posix("t", "a/b/d")));
     EXPECT_FALSE(fs::exists(world.Posix("t", "a/b/d/file.xml")));

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "src/dialogs/FiscalMonths.h"
 #include "src/dialogs/MonthRules.h"
 
 using fsx::dialogs::CheckMonthRules;
-using fsx::dialogs::MonthIndexes;
 using R = fsx::dialogs::MonthRuleResult;
 
 namespace {
@@ -34,10 +32,10 @@ TEST(MonthRules, EveryRuleWithItsFocusTarget) {
         // April..March (crossing)
         {4, 3, 4, 103, R::Pass},
         {10, 3, 4, 103, R::Pass},
-        {10, 6, 4, 103, R::FocusEnd},   // rule 6
-        {5, 4, 4, 103, R::FocusEnd},    // rule 6 at the period's first month
-        {2, 5, 4, 103, R::FocusEnd},    // rule 7: end after the period
-        {3, 2, 4, 103, R::FocusEnd},    // rule 7: end before start in the second year
+        {10, 6, 4, 103, R::FocusEnd},  // rule 6
+        {5, 4, 4, 103, R::FocusEnd},   // rule 6 at the period's first month
+        {2, 5, 4, 103, R::FocusEnd},   // rule 7: end after the period
+        {3, 2, 4, 103, R::FocusEnd},   // rule 7: end before start in the second year
         {1, 3, 4, 103, R::Pass},
         // A period 21 May..20 February of the next year: months 5..12 and 1..2
         {3, 4, 5, 102, R::FocusStart},  // rule 8: start outside
@@ -50,8 +48,7 @@ TEST(MonthRules, EveryRuleWithItsFocusTarget) {
     };
     for (const RuleCase& c : cases) {
         EXPECT_EQ(CheckMonthRules(c.start, c.end, c.first, c.last), c.expected)
-            << "start " << c.start << " end " << c.end << " period " << c.first << ".."
-            << c.last;
+            << "start " << c.start << " end " << c.end << " period " << c.first << ".." << c.last;
     }
 }
 
@@ -76,32 +73,6 @@ TEST(MonthRules, PassesExactlyThePairsInPeriodOrder) {
             }
         }
     }
-}
-
-TEST(MonthIndexes, PositionsInTheFiscalYear) {
-    struct Case {
-        std::int16_t first, last, start, end, startIndex, endIndex;
-    };
-    const Case cases[] = {
-        {4, 103, 10, 2, 7, 11}, {4, 103, 4, 3, 1, 12}, {4, 103, 1, 3, 10, 12},
-        {1, 12, 1, 12, 1, 12},  {1, 12, 5, 7, 5, 7},   {7, 7, 7, 7, 1, 1},
-        {5, 104, 5, 4, 1, 12},  {5, 104, 12, 1, 8, 9},
-    };
-    for (const Case& c : cases) {
-        std::int16_t s = 0, e = 0;
-        MonthIndexes(c.first, c.last, c.start, c.end, &s, &e);
-        EXPECT_EQ(s, c.startIndex) << c.first << ".." << c.last << " " << c.start;
-        EXPECT_EQ(e, c.endIndex) << c.first << ".." << c.last << " " << c.end;
-    }
-}
-
-TEST(MonthIndexes, DoesNothingWithoutBothOutputs) {
-    std::int16_t s = 42;
-    MonthIndexes(4, 103, 10, 2, &s, nullptr);
-    EXPECT_EQ(s, 42);
-    std::int16_t e = 42;
-    MonthIndexes(4, 103, 10, 2, nullptr, &e);
-    EXPECT_EQ(e, 42);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST(PathRules, InvalidCharacters) {
         {"C:\\a<b.xml", false},
         {"C:\\a|b.xml", false},
         {"out.xml", true},
-        {"a,b.xml", false},  // no colon: the whole path is examined
-        {FSX_SJ("C:\\ポ.xml"), true},    // ポ is 0x83 0x7C: no vertical bar
+        {"a,b.xml", false},                 // no colon: the whole path is examined
+        {FSX_SJ("C:\\ポ.xml"), true},       // ポ is 0x83 0x7C: no vertical bar
         {FSX_SJ("C:\\表\\out.xml"), true},  // 表\ is no doubled backslash
         {FSX_SJ("C:\\ソ\\\\x.xml"), false},
         {"\\\\server\\share\\out.xml", true},

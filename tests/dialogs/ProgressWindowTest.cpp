@@ -3,7 +3,7 @@
 
 #include "framework/script/ScriptSession.h"
 #include "src/dialogs/ProgressWindow.h"
-#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/dialogs/TranscriptSupport.h"
 
 using namespace fsx::dialogs::testing;
 

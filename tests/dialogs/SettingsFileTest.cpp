@@ -39,7 +39,7 @@ std::optional<fsx::dialogs::SettingsRecord> Load(const char* user, int n1, int n
 }
 
 class SettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     fs::path File() const { return world.Posix("t", "cfg/FsExportStd.env"); }
 };
@@ -207,8 +207,7 @@ TEST_F(SettingsFileTest, HostStartKeepsTheRememberedPath) {
     fsx::framework::script::ScriptSession session("key F12\n");
     ASSERT_EQ(d.DoModal(), 1002);
     ASSERT_EQ(d.SaveSettings(4, 3, 1, nullptr), 1);
-    EXPECT_EQ(World::ReadFile(File()),
-              "U001/1/5:4/3/1/T:\\out\\before.xml\nU009/1/5:4/3/1/\n");
+    EXPECT_EQ(World::ReadFile(File()), "U001/1/5:4/3/1/T:\\out\\before.xml\nU009/1/5:4/3/1/\n");
 }
 
 }  // namespace

@@ -74,8 +74,7 @@ TEST(SettingsText, ReplaceMovesTheKeyToTheEnd) {
     // First save: the file is created with one line.
     EXPECT_EQ(fd::ReplaceSettingsLine("", "A/1/5:", line), line);
     // Another key is appended.
-    EXPECT_EQ(fd::ReplaceSettingsLine("B/1/5:1/1/1/b\n", "A/1/5:", line),
-              "B/1/5:1/1/1/b\n" + line);
+    EXPECT_EQ(fd::ReplaceSettingsLine("B/1/5:1/1/1/b\n", "A/1/5:", line), "B/1/5:1/1/1/b\n" + line);
     // The key's line leaves its place, BA's line stays untouched.
     EXPECT_EQ(fd::ReplaceSettingsLine("A/1/5:4/3/1/old\nBA/1/5:1/1/1/ba\nC/0/0:1/1/1/c\n",
                                       "A/1/5:", line),

@@ -17,7 +17,8 @@ TEST(WelEdition, SettingsFileName) {
     d.selectionNo1 = 1;
     d.selectionNo2 = 5;
     ASSERT_EQ(d.SaveSettings(4, 3, 1, "T:\\a.xml"), 1);
-    EXPECT_EQ(World::ReadFile(world.Posix("t", "cfg/FsExportWel.env")), "U001/1/5:4/3/1/T:\\a.xml\n");
+    EXPECT_EQ(World::ReadFile(world.Posix("t", "cfg/FsExportWel.env")),
+              "U001/1/5:4/3/1/T:\\a.xml\n");
     EXPECT_FALSE(std::filesystem::exists(world.Posix("t", "cfg/FsExportStd.env")));
     fsx::dialogs::SettingsRecord r;
     ASSERT_EQ(d.LoadSettings("U001", 1, 5, r), 1);
