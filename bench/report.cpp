@@ -25,8 +25,8 @@ constexpr std::uint32_t kCodes[] = {
     0x40882100, 0x40848100, 0x40844100, 0x40480100, 0x40440100, 0x40200100, 0x20800100,
     0x20400100, 0x20200100, 0x20108100, 0x20102100,
 };
-constexpr std::uint32_t kTotals[] = {0x40880008, 0x40880000, 0x40800000, 0x40200080, 0x40200040,
-                                     0x20080000, 0x20100008, 0x40884200};
+constexpr std::uint32_t kTotals[] = {0x40880008, 0x40880000, 0x40800000, 0x40200080,
+                                     0x40200040, 0x20080000, 0x20100008, 0x40884200};
 
 struct Data {
     std::vector<std::unique_ptr<FigureRecord>> records;
@@ -39,7 +39,8 @@ struct Data {
         for (int i = 0; i < count; ++i) {
             auto r = std::make_unique<FigureRecord>();
             bool total = i < static_cast<int>(std::size(kTotals));
-            r->characterCode = total ? kTotals[i] : kCodes[static_cast<std::size_t>(i) % std::size(kCodes)];
+            r->characterCode =
+                total ? kTotals[i] : kCodes[static_cast<std::size_t>(i) % std::size(kCodes)];
             r->rowKind = total ? 2 : 0;
             r->accountKey = (1000 + i) * 10000;
             std::snprintf(r->officialName, sizeof r->officialName, "Account (%d)", i);
@@ -50,7 +51,8 @@ struct Data {
             records.push_back(std::move(r));
         }
         for (int row = 0; row < fsx::report::kNotesElementRows; ++row) {
-            notes.push_back("<ID>" + std::to_string(fsx::report::kNotesElementTable[row].id) + "</ID>");
+            notes.push_back("<ID>" + std::to_string(fsx::report::kNotesElementTable[row].id) +
+                            "</ID>");
             notes.push_back("<Title>t</Title>");
             notes.push_back("<Kind>0</Kind>");
             notes.push_back("<Disp>1</Disp>");
@@ -80,8 +82,8 @@ std::string WindowsPath(const std::filesystem::path& posix) {
 
 void BM_WriteReport(benchmark::State& state) {
     Data data(static_cast<int>(state.range(0)));
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("fsx_bench_report_" + std::to_string(getpid()) + ".xml");
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("fsx_bench_report_" + std::to_string(getpid()) + ".xml");
     const std::string path = WindowsPath(out);
     for (auto _ : state) {
         ReportWriter writer;
@@ -94,8 +96,12 @@ void BM_WriteReport(benchmark::State& state) {
             break;
         }
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out));
-    if (std::getenv("FSX_BENCH_KEEP") == nullptr) std::filesystem::remove(out);
+    std::error_code ignored;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(out, ignored));
+    // FSX_BENCH_KEEP leaves the report in the temporary folder for a look at it.
+    if (std::getenv("FSX_BENCH_KEEP") == nullptr) {
+        std::filesystem::remove(out, ignored);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // report's share of the progress bar.
 #include "src/report/ReportWriter.h"
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "framework/Cp932.h"
@@ -154,21 +154,22 @@ int ReportWriter::WriteBasic(XmlOutput* out, const StDATAINFO* dataInfo) {
         Sweep();
         return true;
     };
-    bool ok = out->WriteStartTag("BASIC", 1) != 0 &&
-              swept(out->WriteElement("KOMONSAKINAME", company, 2)) &&
-              swept(out->WriteElement("JIGYOUNENDOFROM", std::to_string(dataInfo->periodStart), 2)) &&
-              swept(out->WriteElement("JIGYOUNENDOTO", std::to_string(dataInfo->periodEnd), 2)) &&
-              out->WriteStartTag("PATTERN", 2) != 0 && out->WriteStartTag("BS", 3) != 0 &&
-              out->WriteStartTag("CA", 4) != 0 && out->WriteElement("Doubtful", "A2", 5) != 0 &&
-              out->WriteEndTag("CA", 4) != 0 && out->WriteStartTag("PPE", 4) != 0 &&
-              out->WriteElement("DepImp", "B4", 5) != 0 && out->WriteEndTag("PPE", 4) != 0 &&
-              out->WriteStartTag("IOA", 4) != 0 && out->WriteElement("Doubtful", "C2", 5) != 0 &&
-              out->WriteElement("DepImp", "D4", 5) != 0 && out->WriteEndTag("IOA", 4) != 0 &&
-              out->WriteEndTag("BS", 3) != 0 && out->WriteStartTag("PL", 3) != 0 &&
-              out->WriteElement("Sales", "E3", 4) != 0 &&
-              out->WriteElement("Cos", dataInfo->costReportFlag != 0 ? "F3" : "F1", 4) != 0 &&
-              out->WriteElement("Sga", "G1", 4) != 0 && out->WriteEndTag("PL", 3) != 0 &&
-              swept(out->WriteEndTag("PATTERN", 2)) && out->WriteEndTag("BASIC", 1) != 0;
+    bool ok =
+        out->WriteStartTag("BASIC", 1) != 0 &&
+        swept(out->WriteElement("KOMONSAKINAME", company, 2)) &&
+        swept(out->WriteElement("JIGYOUNENDOFROM", std::to_string(dataInfo->periodStart), 2)) &&
+        swept(out->WriteElement("JIGYOUNENDOTO", std::to_string(dataInfo->periodEnd), 2)) &&
+        out->WriteStartTag("PATTERN", 2) != 0 && out->WriteStartTag("BS", 3) != 0 &&
+        out->WriteStartTag("CA", 4) != 0 && out->WriteElement("Doubtful", "A2", 5) != 0 &&
+        out->WriteEndTag("CA", 4) != 0 && out->WriteStartTag("PPE", 4) != 0 &&
+        out->WriteElement("DepImp", "B4", 5) != 0 && out->WriteEndTag("PPE", 4) != 0 &&
+        out->WriteStartTag("IOA", 4) != 0 && out->WriteElement("Doubtful", "C2", 5) != 0 &&
+        out->WriteElement("DepImp", "D4", 5) != 0 && out->WriteEndTag("IOA", 4) != 0 &&
+        out->WriteEndTag("BS", 3) != 0 && out->WriteStartTag("PL", 3) != 0 &&
+        out->WriteElement("Sales", "E3", 4) != 0 &&
+        out->WriteElement("Cos", dataInfo->costReportFlag != 0 ? "F3" : "F1", 4) != 0 &&
+        out->WriteElement("Sga", "G1", 4) != 0 && out->WriteEndTag("PL", 3) != 0 &&
+        swept(out->WriteEndTag("PATTERN", 2)) && out->WriteEndTag("BASIC", 1) != 0;
     if (!ok) {
         return 0;
     }

@@ -121,8 +121,7 @@ int ReportWriter::WriteItems(XmlOutput* out, std::uint32_t code, int level) {
     return WriteItemList(out, list, level);
 }
 
-int ReportWriter::WriteTotalLine(XmlOutput* out, std::uint32_t code, const char* name,
-                                 int level) {
+int ReportWriter::WriteTotalLine(XmlOutput* out, std::uint32_t code, const char* name, int level) {
     if (out == nullptr) {
         return 0;
     }
@@ -217,9 +216,15 @@ int ReportWriter::WriteStatement(XmlOutput* out, std::span<const StatementRow> r
             case StatementOp::SectionStart:
                 ok = WriteSectionStart(out, row.code, row.element, row.level);
                 break;
-            case StatementOp::Items: ok = WriteItems(out, row.code, row.level); break;
-            case StatementOp::Total: ok = WriteTotalLine(out, row.code, row.element, row.level); break;
-            case StatementOp::IncomeTaxItems: ok = WriteIncomeTaxItems(out, row.level); break;
+            case StatementOp::Items:
+                ok = WriteItems(out, row.code, row.level);
+                break;
+            case StatementOp::Total:
+                ok = WriteTotalLine(out, row.code, row.element, row.level);
+                break;
+            case StatementOp::IncomeTaxItems:
+                ok = WriteIncomeTaxItems(out, row.level);
+                break;
             case StatementOp::UnclassifiedAssets:
                 ok = WriteUnclassifiedFixedAssets(out, row.level, 0);
                 break;

@@ -75,9 +75,8 @@ int XmlOutput::WriteStartTag(const char* name, int level, const char* attr1, con
     return WriteLine(line);
 }
 
-int XmlOutput::WriteElement(const char* name, std::string_view text, int level,
-                            const char* attr1, const char* value1, const char* attr2,
-                            const char* value2) {
+int XmlOutput::WriteElement(const char* name, std::string_view text, int level, const char* attr1,
+                            const char* value1, const char* attr2, const char* value2) {
     std::string line;
     AppendIndent(line, level);
     line += '<';
@@ -105,12 +104,24 @@ std::string XmlOutput::Escape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '>': out += "&gt;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;

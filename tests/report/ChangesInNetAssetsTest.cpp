@@ -81,7 +81,10 @@ TEST_F(ChangesInNetAssets, RetainedEarningsCarryTheNetIncome) {
         std::initializer_list<std::string_view> item;
     };
     const Case cases[] = {
-        {"change and net income", 42000000000, 8000000000, 8000000000,
+        {"change and net income",
+         42000000000,
+         8000000000,
+         8000000000,
          {
              "\t\t\t<ChangesNetAssetsItem>",
              "\t\t\t\t<AccountList>繰越利益剰余金</AccountList>",
@@ -96,7 +99,10 @@ TEST_F(ChangesInNetAssets, RetainedEarningsCarryTheNetIncome) {
              "\t\t\t\t<BalanceEndCurrentPeriod>5000000</BalanceEndCurrentPeriod>",
              "\t\t\t</ChangesNetAssetsItem>",
          }},
-        {"no change, no net income", 42000000000, 0, 0,
+        {"no change, no net income",
+         42000000000,
+         0,
+         0,
          {
              "\t\t\t<ChangesNetAssetsItem>",
              "\t\t\t\t<AccountList>繰越利益剰余金</AccountList>",
@@ -104,7 +110,10 @@ TEST_F(ChangesInNetAssets, RetainedEarningsCarryTheNetIncome) {
              "\t\t\t\t<BalanceEndCurrentPeriod>4200000</BalanceEndCurrentPeriod>",
              "\t\t\t</ChangesNetAssetsItem>",
          }},
-        {"net income without change", 42000000000, 0, -5000,
+        {"net income without change",
+         42000000000,
+         0,
+         -5000,
          {
              "\t\t\t<ChangesNetAssetsItem>",
              "\t\t\t\t<AccountList>繰越利益剰余金</AccountList>",
@@ -112,7 +121,10 @@ TEST_F(ChangesInNetAssets, RetainedEarningsCarryTheNetIncome) {
              "\t\t\t\t<BalanceEndCurrentPeriod>4200000</BalanceEndCurrentPeriod>",
              "\t\t\t</ChangesNetAssetsItem>",
          }},
-        {"net income, change 0", 42000000000, 0, -3000000,
+        {"net income, change 0",
+         42000000000,
+         0,
+         -3000000,
          {
              "\t\t\t<ChangesNetAssetsItem>",
              "\t\t\t\t<AccountList>繰越利益剰余金</AccountList>",
@@ -132,11 +144,17 @@ TEST_F(ChangesInNetAssets, RetainedEarningsCarryTheNetIncome) {
         SCOPED_TRACE(c.title);
         figures.clear();
         records.clear();
-        Add({.code = 0x80281048, .name = "繰越利益剰余金", .closing = c.opening + c.change,
-             .opening = c.opening, .change = c.change});
+        Add({.code = 0x80281048,
+             .name = "繰越利益剰余金",
+             .closing = c.opening + c.change,
+             .opening = c.opening,
+             .change = c.change});
         // The income statement's net income total, of a row kind that is no line item.
-        Add({.code = 0x40200040, .name = "当期純利益", .closing = c.netIncome,
-             .change = c.netIncome, .rowKind = 2});
+        Add({.code = 0x40200040,
+             .name = "当期純利益",
+             .closing = c.netIncome,
+             .change = c.netIncome,
+             .rowKind = 2});
         EXPECT_EQ(Render([&](XmlOutput* out) { return writer.WriteChangesInNetAssets(out); }),
                   Statement(c.item));
     }

@@ -12,7 +12,7 @@ namespace fsx::report::test {
 namespace {
 
 class NotesList : public ReportTest {
-protected:
+  protected:
     // One note in the layout of the notes text: the id line, two lines not read, the display
     // line, the value line, the text lines and a closing line.
     void AddNote(std::int32_t id, const char* disp, std::initializer_list<const char*> lines) {
@@ -45,9 +45,9 @@ TEST_F(NotesList, NothingInsideWhenGroupsAreOffOrNothingIsDisplayed) {
 TEST_F(NotesList, DisplayedNotesNestWithTheirLines) {
     AddNote(1060010, "1", {"貸借対照表に関する注記"});
     AddNote(1060060, "1", {"有形固定資産の減価償却累計額　12,000,000円"});
-    AddNote(1060070, "2", {"保証債務"});                     // not displayed
-    AddNote(1070010, "1", {"損益計算書に関する注記"});       // group 3 is off
-    AddNote(1170010, "1", {});                               // displayed, no lines
+    AddNote(1060070, "2", {"保証債務"});                // not displayed
+    AddNote(1070010, "1", {"損益計算書に関する注記"});  // group 3 is off
+    AddNote(1170010, "1", {});                          // displayed, no lines
     flags[2] = 1;
     flags[10] = 1;
     EXPECT_EQ(Write(), Lines({
@@ -66,12 +66,16 @@ TEST_F(NotesList, DisplayedNotesNestWithTheirLines) {
 
 TEST_F(NotesList, LineTexts) {
     notes = {
-        "<ID>1150010", "", "", "<Disp>1", "<Value>",
-        "<Line>A&B</Line>",                // the writer escapes again
-        "<Line>open",                      // without the closing marker
-        "x<Line>a</Line>b</Line>",         // every closing marker goes
-        "<Line>",                          // an empty line
-        "end",                             // no marker: the note ends here
+        "<ID>1150010",
+        "",
+        "",
+        "<Disp>1",
+        "<Value>",
+        "<Line>A&B</Line>",         // the writer escapes again
+        "<Line>open",               // without the closing marker
+        "x<Line>a</Line>b</Line>",  // every closing marker goes
+        "<Line>",                   // an empty line
+        "end",                      // no marker: the note ends here
         "<Line>not read</Line>",
     };
     flags[9] = 1;
@@ -89,42 +93,43 @@ TEST_F(NotesList, LineTexts) {
 
 TEST_F(NotesList, NestsToLevelNineAndHiddenRowsBecomeBareContainers) {
     AddNote(1080010, "1", {"株主資本等変動計算書に関する注記"});  // row 62, level 3
-    AddNote(1080020, "1", {"発行済株式"});                          // row 63
-    AddNote(1080030, "1", {"種類"});                                // row 64
-    AddNote(1080040, "1", {"普通株式"});                            // row 65, level 6
-    AddNote(1080500, "0", {"配当"});  // row 111, hidden; rows 129, 131 and 132 have no note
-    AddNote(1080720, "1", {"普通株式"});                            // row 133, level 8
-    AddNote(1080690, "0", {"原資"});                                // row 130: hidden, no subtree
+    AddNote(1080020, "1", {"発行済株式"});                        // row 63
+    AddNote(1080030, "1", {"種類"});                              // row 64
+    AddNote(1080040, "1", {"普通株式"});                          // row 65, level 6
+    AddNote(1080500, "0", {"配当"});      // row 111, hidden; rows 129, 131 and 132 have no note
+    AddNote(1080720, "1", {"普通株式"});  // row 133, level 8
+    AddNote(1080690, "0", {"原資"});      // row 130: hidden, no subtree
     flags[4] = 1;
-    EXPECT_EQ(
-        Write(),
-        Lines({
-            "\t\t<ListNotesNonConsolidated>",
-            "\t\t\t<NotesStatementChangesNetAssets>",
-            "\t\t\t\t<Line>株主資本等変動計算書に関する注記</Line>",
-            "\t\t\t\t<MattersTypesTotalNumberSharesIssued>",
-            "\t\t\t\t\t<Line>発行済株式</Line>",
-            "\t\t\t\t\t<SharesIssued>",
-            "\t\t\t\t\t\t<Line>種類</Line>",
-            "\t\t\t\t\t\t<IssuanceNewOrdinaryShares>",
-            "\t\t\t\t\t\t\t<Line>普通株式</Line>",
-            "\t\t\t\t\t\t</IssuanceNewOrdinaryShares>",
-            "\t\t\t\t\t</SharesIssued>",
-            "\t\t\t\t</MattersTypesTotalNumberSharesIssued>",
-            "\t\t\t\t<MattersDividends>",
-            "\t\t\t\t\t<DividendsWhichEffectiveDatesAreAfterPeriodDividendsWhichRecordDatesArePeriod>",
-            "\t\t\t\t\t\t<InCaseCashDividendAfterPeriod>",
-            "\t\t\t\t\t\t\t<ItemsCashDividendAfterPeriodTypeStocks>",
-            "\t\t\t\t\t\t\t\t<TypeStocksCashDividendAfterPeriod>",
-            "\t\t\t\t\t\t\t\t\t<Line>普通株式</Line>",
-            "\t\t\t\t\t\t\t\t</TypeStocksCashDividendAfterPeriod>",
-            "\t\t\t\t\t\t\t</ItemsCashDividendAfterPeriodTypeStocks>",
-            "\t\t\t\t\t\t</InCaseCashDividendAfterPeriod>",
-            "\t\t\t\t\t</DividendsWhichEffectiveDatesAreAfterPeriodDividendsWhichRecordDatesArePeriod>",
-            "\t\t\t\t</MattersDividends>",
-            "\t\t\t</NotesStatementChangesNetAssets>",
-            "\t\t</ListNotesNonConsolidated>",
-        }));
+    EXPECT_EQ(Write(),
+              Lines({
+                  "\t\t<ListNotesNonConsolidated>",
+                  "\t\t\t<NotesStatementChangesNetAssets>",
+                  "\t\t\t\t<Line>株主資本等変動計算書に関する注記</Line>",
+                  "\t\t\t\t<MattersTypesTotalNumberSharesIssued>",
+                  "\t\t\t\t\t<Line>発行済株式</Line>",
+                  "\t\t\t\t\t<SharesIssued>",
+                  "\t\t\t\t\t\t<Line>種類</Line>",
+                  "\t\t\t\t\t\t<IssuanceNewOrdinaryShares>",
+                  "\t\t\t\t\t\t\t<Line>普通株式</Line>",
+                  "\t\t\t\t\t\t</IssuanceNewOrdinaryShares>",
+                  "\t\t\t\t\t</SharesIssued>",
+                  "\t\t\t\t</MattersTypesTotalNumberSharesIssued>",
+                  "\t\t\t\t<MattersDividends>",
+                  "\t\t\t\t\t<"
+                  "DividendsWhichEffectiveDatesAreAfterPeriodDividendsWhichRecordDatesArePeriod>",
+                  "\t\t\t\t\t\t<InCaseCashDividendAfterPeriod>",
+                  "\t\t\t\t\t\t\t<ItemsCashDividendAfterPeriodTypeStocks>",
+                  "\t\t\t\t\t\t\t\t<TypeStocksCashDividendAfterPeriod>",
+                  "\t\t\t\t\t\t\t\t\t<Line>普通株式</Line>",
+                  "\t\t\t\t\t\t\t\t</TypeStocksCashDividendAfterPeriod>",
+                  "\t\t\t\t\t\t\t</ItemsCashDividendAfterPeriodTypeStocks>",
+                  "\t\t\t\t\t\t</InCaseCashDividendAfterPeriod>",
+                  "\t\t\t\t\t</"
+                  "DividendsWhichEffectiveDatesAreAfterPeriodDividendsWhichRecordDatesArePeriod>",
+                  "\t\t\t\t</MattersDividends>",
+                  "\t\t\t</NotesStatementChangesNetAssets>",
+                  "\t\t</ListNotesNonConsolidated>",
+              }));
 }
 
 TEST_F(NotesList, HiddenTopRowWithADisplayedChild) {
@@ -152,14 +157,15 @@ TEST_F(NotesList, TheFirstIdLineDecides) {
     });
     // The first has no display line where it should be: the display test takes the second,
     // the lines still come from the first.
-    notes = {"<ID>1170010</ID>", "", "", "<Kind>", "<Value>", "<Line>first", "</Value>",
+    notes = {"<ID>1170010</ID>", "", "", "<Kind>",  "<Value>", "<Line>first",  "</Value>",
              "<ID>1170010</ID>", "", "", "<Disp>1", "<Value>", "<Line>second", "</Value>"};
     EXPECT_EQ(writer.IsNoteDisplayed(1170010), 1);
     EXPECT_EQ(Write(), written);
     // The first says "not displayed": the second is not asked.
     notes[3] = "<Disp>0";
     EXPECT_EQ(writer.IsNoteDisplayed(1170010), 0);
-    EXPECT_EQ(Write(), Lines({"\t\t<ListNotesNonConsolidated>", "\t\t</ListNotesNonConsolidated>"}));
+    EXPECT_EQ(Write(),
+              Lines({"\t\t<ListNotesNonConsolidated>", "\t\t</ListNotesNonConsolidated>"}));
     // The id is found anywhere after the marker; a display line past the end decides nothing.
     notes = {"x<ID>id=1170010;", "", "", "<Disp>1", "<Value>", "<Line>first"};
     EXPECT_EQ(Write(), written);

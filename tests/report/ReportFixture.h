@@ -23,14 +23,14 @@ namespace fsx::report::test {
 
 // A fresh folder under the temporary folder, removed with its contents at the end.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder();
     ~ScratchFolder();
     const std::filesystem::path& Posix() const { return posix_; }
     // The Windows path of a name inside the folder (Z: stands for the POSIX root).
     std::string Windows(std::string_view name = "") const;
 
-private:
+  private:
     std::filesystem::path posix_;
 };
 
@@ -54,7 +54,7 @@ struct Rec {
 };
 
 class ReportTest : public ::testing::Test {
-protected:
+  protected:
     ReportTest();
 
     void Add(const Rec& r);

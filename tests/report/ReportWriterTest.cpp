@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using fsx::cp932::FromUtf8;
 
 class ReportWriterTest : public ReportTest {
-protected:
+  protected:
     ReportWriterTest() {
         std::string name = FromUtf8("株式会社サンプル商事");
         std::memcpy(info.companyName, name.data(), name.size());
@@ -185,8 +185,9 @@ TEST_F(ReportWriterTest, FunctionIdAndCompanyNameInFullWidth) {
     EXPECT_EQ(writer.WriteReport(folder.Windows("out.xml").c_str(), -7, &info), 1);
     std::string report = ReadFile(folder.Posix() / "out.xml");
     EXPECT_NE(report.find("\t\t<FUNCTIONID>-7</FUNCTIONID>\r\n"), std::string::npos);
-    EXPECT_NE(report.find(Lines({"\t\t<KOMONSAKINAME>サンプル＆＜ガッコウ＞　Ｃｏ．</KOMONSAKINAME>"})),
-              std::string::npos);
+    EXPECT_NE(
+        report.find(Lines({"\t\t<KOMONSAKINAME>サンプル＆＜ガッコウ＞　Ｃｏ．</KOMONSAKINAME>"})),
+        std::string::npos);
 }
 
 TEST_F(ReportWriterTest, MakeClientName) {
@@ -199,8 +200,10 @@ TEST_F(ReportWriterTest, MakeClientName) {
         {"ABC&<>\"'", "ＡＢＣ＆＜＞＂＇"},
         {"ｶﾞｯｺｳﾎｳｼﾞﾝ ﾊﾟﾝ", "ガッコウホウジン　パン"},
         // Longer than 30 bytes: converted whole, then cut to 63 bytes at a character boundary.
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ０１２３４"},
-        {"株式会社ABCDEFGHIJKLMNOPQRSTUVWXYZ012", "株式会社ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ０"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+         "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ０１２３４"},
+        {"株式会社ABCDEFGHIJKLMNOPQRSTUVWXYZ012",
+         "株式会社ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ０"},
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -80,10 +80,10 @@ TEST_F(StatementSections, LabelsAmountsAndItems) {
     Add({.code = 0x80880000, .name = "流動資産", .closing = 300000000000, .rowKind = 2});
     Add({.code = 0x80880100, .name = "現金", .closing = 15000000000});
     Add({.code = 0x80880200, .name = "【仮】普通預金（本社）", .closing = 285000000000});
-    Add({.code = 0x80880300, .name = "小口現金", .closing = 5000});      // half a yen
-    Add({.code = 0x80880400, .name = "立替金", .closing = 10000, .rowKind = 2});  // no line item
+    Add({.code = 0x80880300, .name = "小口現金", .closing = 5000});                // half a yen
+    Add({.code = 0x80880400, .name = "立替金", .closing = 10000, .rowKind = 2});   // no line item
     Add({.code = 0x80880500, .name = "仮払金", .closing = -15000, .rowKind = 3});  // -1.5 yen
-    Add({.code = 0x80880600, .name = "未収入金", .closing = -9999});     // -0.9999 yen
+    Add({.code = 0x80880600, .name = "未収入金", .closing = -9999});               // -0.9999 yen
     Add({.code = 0x80200000, .name = "純資産の部", .closing = 4000, .rowKind = 2});
     Add({.code = 0x80200100, .name = "資本金　", .closing = 100000000000});
     EXPECT_EQ(Render([&](XmlOutput* out) { return writer.WriteBalanceSheet(out); }),
@@ -122,9 +122,15 @@ TEST_F(StatementSections, LabelsAmountsAndItems) {
 TEST_F(StatementSections, TotalsIncomeTaxesAndNetIncome) {
     Add({.code = 0x40888000, .name = "売上高", .closing = 10000000000, .rowKind = 2});
     Add({.code = 0x40888100, .name = "商品売上", .closing = 10000000000});
-    Add({.code = 0x40880008, .name = "売上総損益", .closing = 9999, .rowKind = 2,
+    Add({.code = 0x40880008,
+         .name = "売上総損益",
+         .closing = 9999,
+         .rowKind = 2,
          .totalName = "売上総利益"});
-    Add({.code = 0x40880000, .name = "営業利益", .closing = 8000000000, .rowKind = 2,
+    Add({.code = 0x40880000,
+         .name = "営業利益",
+         .closing = 8000000000,
+         .rowKind = 2,
          .totalName = "（　）"});
     Add({.code = 0x40200080, .name = "税引前当期純利益", .closing = 8000000000});
     Add({.code = 0x40200100, .name = "法人税、住民税及び事業税", .closing = 2000000000});

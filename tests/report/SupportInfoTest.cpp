@@ -18,7 +18,7 @@ using fsx::cp932::FromUtf8;
 
 // SUPPORT.INF is looked for in the current folder: each test runs inside its scratch folder.
 class SupportInfoTest : public ReportTest {
-protected:
+  protected:
     SupportInfoTest() : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(folder.Posix());
     }
@@ -29,7 +29,7 @@ protected:
     const std::string name = FromUtf8("[=製品名=]");
     const std::string version = FromUtf8("[=製品ﾊﾞｰｼﾞｮﾝ=]");
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 

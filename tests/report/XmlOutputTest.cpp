@@ -14,7 +14,7 @@ namespace fsx::report::test {
 namespace {
 
 class XmlOutputTest : public ::testing::Test {
-protected:
+  protected:
     std::string Written(const std::function<void(XmlOutput&)>& write) {
         const std::string path = folder.Windows("out.xml");
         {
@@ -44,9 +44,9 @@ TEST_F(XmlOutputTest, LineForms) {
     EXPECT_EQ(Written([&](XmlOutput& out) {
                   EXPECT_EQ(out.WriteText("<?xml?>\r\n"), 1);
                   EXPECT_NE(out.WriteStartTag("REPORT", 0), 0);
-                  EXPECT_NE(out.WriteStartTag("Assets", 3, "Label", label.c_str(), "Amount",
-                                              "52000000"),
-                            0);
+                  EXPECT_NE(
+                      out.WriteStartTag("Assets", 3, "Label", label.c_str(), "Amount", "52000000"),
+                      0);
                   out.WriteStartTag("A", 1, "only", "one");
                   out.WriteStartTag("B", 1, "first", nullptr, "second", "2");
                   out.WriteStartTag("C", -1, nullptr, "v");
@@ -60,17 +60,19 @@ TEST_F(XmlOutputTest, LineForms) {
               }),
               "<?xml?>\r\n"
               "<REPORT>\r\n"
-              "\t\t\t<Assets Label=\"" + label + "\" Amount=\"52000000\">\r\n"
-              "\t<A only=\"one\">\r\n"
-              "\t<B>\r\n"
-              "<C>\r\n"
-              "\t\t\t\t\t<Item Label=\"x&quot;y&apos;z\">1500000</Item>\r\n"
-              "\t\t\t<GrossProfit Label=\"\" Amount=\"\"></GrossProfit>\r\n"
-              "\t\t<Empty></Empty>\r\n"
-              "\t<Text>A&amp;B&lt;C&gt;</Text>\r\n"
-              "<D>t</D>\r\n"
-              "\t\t\t</Assets>\r\n"
-              "</REPORT>\r\n");
+              "\t\t\t<Assets Label=\"" +
+                  label +
+                  "\" Amount=\"52000000\">\r\n"
+                  "\t<A only=\"one\">\r\n"
+                  "\t<B>\r\n"
+                  "<C>\r\n"
+                  "\t\t\t\t\t<Item Label=\"x&quot;y&apos;z\">1500000</Item>\r\n"
+                  "\t\t\t<GrossProfit Label=\"\" Amount=\"\"></GrossProfit>\r\n"
+                  "\t\t<Empty></Empty>\r\n"
+                  "\t<Text>A&amp;B&lt;C&gt;</Text>\r\n"
+                  "<D>t</D>\r\n"
+                  "\t\t\t</Assets>\r\n"
+                  "</REPORT>\r\n");
 }
 
 TEST_F(XmlOutputTest, LongLinesAreWrittenWhole) {
@@ -83,10 +85,9 @@ TEST_F(XmlOutputTest, LongLinesAreWrittenWhole) {
         escaped += fsx::cp932::FromUtf8("注&amp;");
     }
     const std::string value(1000, 'v');
-    EXPECT_EQ(Written([&](XmlOutput& out) {
-                  out.WriteElement("Line", text, 9, "Label", value.c_str());
-              }),
-              "\t\t\t\t\t\t\t\t\t<Line Label=\"" + value + "\">" + escaped + "</Line>\r\n");
+    EXPECT_EQ(
+        Written([&](XmlOutput& out) { out.WriteElement("Line", text, 9, "Label", value.c_str()); }),
+        "\t\t\t\t\t\t\t\t\t<Line Label=\"" + value + "\">" + escaped + "</Line>\r\n");
 }
 
 TEST_F(XmlOutputTest, ExistingFileIsReplaced) {
