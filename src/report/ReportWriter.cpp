@@ -89,8 +89,15 @@ int ReportWriter::WriteReport(const char* outputPath, std::int16_t functionId,
         if (sections) {
             Sweep();
         }
-        // Only a file with its last line and closed without error counts as written.
+        // Only a file with its last line, on disk and closed without error counts as written.
         int closed = out.WriteEndTag("REPORT", 0);
+        if (sections && closed != 0 && !out.Failed()) {
+            try {
+                file.Flush();
+            } catch (CFileException&) {
+                closed = 0;
+            }
+        }
         out.Close();
         written = sections && closed != 0 && !out.Failed();
     }

@@ -70,3 +70,24 @@ class ReportTest : public ::testing::Test {
 };
 
 }  // namespace fsx::report::test
+
+#include "framework/Events.h"
+#include "framework/Session.h"
+
+namespace fsx::report::test {
+
+// A session of its own that keeps every message box shown (each gets the fallback answer).
+class BoxRecorder : public fsx::framework::EventObserver {
+  public:
+    BoxRecorder() { session_.AddObserver(this); }
+    ~BoxRecorder() override { session_.RemoveObserver(this); }
+    void MessageBoxClosed(const fsx::framework::MessageBoxRequest& box, int) override {
+        boxes.push_back(box);
+    }
+    std::vector<fsx::framework::MessageBoxRequest> boxes;
+
+  private:
+    fsx::framework::Session session_;
+};
+
+}  // namespace fsx::report::test

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/Cp932.h"
+#include "framework/PathMapping.h"
 #include "host/Records.h"
 #include "src/report/XmlOutput.h"
 #include "tests/report/ReportFixture.h"
@@ -221,6 +222,17 @@ TEST_F(FailedReport, FolderIsARegularFile) {
     EXPECT_EQ(writer.WriteReport(folder.Windows("plain\\out.xml").c_str(), 3, &info), 0);
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"plain"});
     EXPECT_EQ(ReadFile(folder.Posix() / "plain"), "not a folder");
+}
+
+TEST_F(FailedReport, ReadOnlyDrive) {
+    WriteFile(folder.Posix() / "out.xml", "old report");
+    fsx::platform::PathMapping mapping;
+    mapping.MapDrive({.letter = 'R', .directory = folder.Posix(), .type = 3, .readOnly = true});
+    fsx::platform::ScopedPathMapping scoped(mapping);
+    EXPECT_EQ(writer.WriteReport("R:\\out.xml", 3, &info), 0);
+    EXPECT_EQ(writer.WriteReport("R:\\new.xml", 3, &info), 0);
+    EXPECT_EQ(ReadFile(folder.Posix() / "out.xml"), "old report");
+    EXPECT_EQ(FolderContents(), std::vector<std::string>{"out.xml"});
 }
 
 TEST_F(FailedReport, WriteFailsHalfWay) {

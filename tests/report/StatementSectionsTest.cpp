@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/Cp932.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/XmlOutput.h"
 #include "tests/report/ReportFixture.h"
@@ -231,6 +232,43 @@ TEST_F(StatementSections, UnclassifiedFixedAssetIsListedInEachSubsection) {
     });
     // Without an owner window no box is shown.
     EXPECT_EQ(Render([&](XmlOutput* out) { return writer.WriteBalanceSheet(out); }), expected);
+}
+
+TEST_F(StatementSections, OneWarningPerUnclassifiedFixedAsset) {
+    Add({.code = 0x80840008, .name = "（旧）備品", .closing = 1234560000, .key = 1520000});
+    Add({.code = 0x80840000, .name = "その他", .closing = 20000, .rowKind = 3, .key = -1529999});
+    Add({.code = 0x80840004, .name = "雑資産", .closing = 9999});  // 0 yen
+    Add({.code = 0x80840008, .name = "合計", .closing = 1234560000, .rowKind = 2});
+    BoxRecorder recorder;
+    writer.ownerWindow = HwndFromNumber(4242);
+    const std::string sheet = Render([&](XmlOutput* out) { return writer.WriteBalanceSheet(out); });
+    // The boxes come while the first subsection is written, in the order of the codes.
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    auto text = [](const char* code, const char* name) {
+        return fsx::cp932::FromUtf8(
+            std::string("以下の科目は、正しい分類に出力することができません。\r\n"
+                        "科目性格を見直す必要があります。\r\n\r\n科目コード\t： ") +
+            code + "\r\n正式名称\t： " + name +
+            "\r\n\r\nカササギの勘定科目設定画面にて、科目性格を\r\n"
+            " [有形固定資産] [無形固定資産] [投資その他の資産]\r\n"
+            "のいずれかに設定し、もう一度処理を行ってください。\r\n");
+    };
+    EXPECT_EQ(recorder.boxes[0].text, text("-152", "その他"));
+    EXPECT_EQ(recorder.boxes[1].text, text("152", "（旧）備品"));
+    for (const auto& box : recorder.boxes) {
+        EXPECT_EQ(box.owner, HwndFromNumber(4242));
+        EXPECT_EQ(box.caption, fsx::cp932::FromUtf8("決算書"));
+        EXPECT_EQ(box.type, MB_OK | MB_ICONWARNING);
+    }
+    const std::string items = Lines({
+        "\t\t\t\t\t\t<Item Label=\"その他\">2</Item>",
+        "\t\t\t\t\t\t<Item Label=\"旧備品\">123456</Item>",
+    });
+    EXPECT_NE(sheet.find(Lines({"\t\t\t\t\t<PropertyPlantAndEquipment>"}) + items),
+              std::string::npos);
+    EXPECT_NE(sheet.find(Lines({"\t\t\t\t\t<IntangibleAssets>"}) + items), std::string::npos);
+    EXPECT_NE(sheet.find(Lines({"\t\t\t\t\t<InvestmentsAndOtherAssets>"}) + items),
+              std::string::npos);
 }
 
 TEST_F(StatementSections, FailedWriteEndsTheStatement) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "framework/Cp932.h"
+#include "framework/GlobalMemory.h"
+#include "framework/Win32Files.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/XmlOutput.h"
 #include "tests/report/ReportFixture.h"
@@ -19,10 +21,13 @@ using fsx::cp932::FromUtf8;
 // SUPPORT.INF is looked for in the current folder: each test runs inside its scratch folder.
 class SupportInfoTest : public ReportTest {
   protected:
-    SupportInfoTest() : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder.Posix());
+    SupportInfoTest() {
+        char previous[1024] = {};
+        GetCurrentDirectoryA(sizeof previous, previous);
+        previous_ = previous;
+        EXPECT_TRUE(SetCurrentDirectoryA(folder.Windows().c_str()));
     }
-    ~SupportInfoTest() override { std::filesystem::current_path(previous_); }
+    ~SupportInfoTest() override { SetCurrentDirectoryA(previous_.c_str()); }
 
     void Support(const std::string& cp932) { WriteFile(folder.Posix() / "SUPPORT.INF", cp932); }
 
@@ -30,7 +35,7 @@ class SupportInfoTest : public ReportTest {
     const std::string version = FromUtf8("[=製品ﾊﾞｰｼﾞｮﾝ=]");
 
   private:
-    std::filesystem::path previous_;
+    std::string previous_;
 };
 
 TEST_F(SupportInfoTest, KeyLengthsAreCodePageBytes) {
@@ -105,6 +110,26 @@ TEST_F(SupportInfoTest, SystemSectionTakesTheValues) {
     std::string system = Render([&](XmlOutput* out) { return writer.WriteSystem(out, 3); });
     EXPECT_NE(system.find("\t\t<PROGRAMNAME>Solo</PROGRAMNAME>\r\n"
                           "\t\t<PROGRAMVER>19.00.0X</PROGRAMVER>\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SupportInfoTest, NoMemoryForTheBlock) {
+    Support(name + "Unread\r\n" + version + "9\r\n");
+    BoxRecorder recorder;
+    std::string system;
+    {
+        fsx::platform::ScopedGlobalAllocFailure noMemory;
+        system = Render([&](XmlOutput* out) { return writer.WriteSystem(out, 3); });
+    }
+    // Each value tries again, so the message comes twice; the report goes on with the
+    // fallback values.
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    for (const auto& box : recorder.boxes) {
+        EXPECT_EQ(box.text, FromUtf8("ﾒﾓﾘが不足しています。"));
+        EXPECT_EQ(box.type & 0x0F, MB_OK);
+    }
+    EXPECT_NE(system.find(Lines({"\t\t<PROGRAMNAME>カササギ１９ 総合版</PROGRAMNAME>",
+                                 "\t\t<PROGRAMVER>19.00.0X</PROGRAMVER>"})),
               std::string::npos);
 }
 
