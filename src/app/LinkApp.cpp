@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "framework/Cp932.h"
+#include "framework/MessageBox.h"
 #include "framework/Win32Files.h"
 #include "host/ClAccConnect.h"
+#include "host/ClDataMgr.h"
+#include "host/ClSysUser.h"
+#include "src/app/DataSetTexts.h"
 #include "src/app/LeadingNumber.h"
+#include "src/dialogs/ConditionsDialog.h"
+#include "src/dialogs/ProgressWindow.h"
 #include "src/resources/Edition.h"
 
 namespace {
@@ -111,10 +117,65 @@ BOOL LinkApp::InitInstance() {
     ReadConsumptionTax(&taxInfo, DataId(dataInfo).c_str());
     const int consumptionTaxFlag = taxInfo.TaxByte() != 0 ? 1 : 0;
 
-    (void)consumptionTaxFlag;
+    // 9. The conditions dialog, filled with the data set's facts.
+    ConditionsDialog conditions(hostWindowObject);
+    std::string outputPath;
+    {
+        char userId[65] = {};
+        long selectionNo1 = 0;
+        long selectionNo2 = 0;
+        if (ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject(); user != nullptr) {
+            user->GetCurUserID(userId);
+            user->GetSelectedNo(userId, &selectionNo1, &selectionNo2);
+        }
+        conditions.userId.assign(userId, strnlen(userId, sizeof userId));
+        conditions.selectionNo1 = static_cast<std::int32_t>(selectionNo1);
+        conditions.selectionNo2 = static_cast<std::int32_t>(selectionNo2);
+    }
+    conditions.pastResultsData = dataInfo.introMonth == 99 ? 1 : 0;
+    conditions.hostOutputPath.clear();
+    if (startedByHost == 1) conditions.hostOutputPath = hostOutputPath;
+    conditions.periodEnd = dataInfo.periodEnd;
+    conditions.introMonth = dataInfo.introMonth;
+    conditions.periodStart = dataInfo.periodStart;
+    conditions.companyText = fsx::app::CompanyText(dataInfo);
+    conditions.periodText = fsx::app::PeriodText(dataInfo);
+    conditions.companiesActLevel = static_cast<std::int16_t>(dataInfo.companiesActLevel);
 
-    // The conditions dialog (step 9 on) is not part of the program yet: the run ends here and
-    // the host hears of a failure, since nothing was exported.
+    // 10. Cancelled, or the data set refused.
+    if (conditions.DoModal() == ConditionsDialog::kResultCancel) {
+        resultCode = kResultCancelled;
+        return FALSE;
+    }
+
+    // 11. The choices.
+    const auto startMonth =
+        static_cast<std::int16_t>(fsx::app::ReadLeadingNumber(conditions.startMonthText));
+    const auto endMonth =
+        static_cast<std::int16_t>(fsx::app::ReadLeadingNumber(conditions.endMonthText));
+    outputPath = conditions.outputPath;
+    const std::int16_t statementVariant = conditions.statementVariant;
+
+    // 12. The progress window, a child of the host's window when the host started the program.
+    ProgressWindow progress;
+    StFINDINFO findInfo;
+    std::memset(&findInfo, 0, sizeof findInfo);
+    progress.Create(ProgressWindow::IDD, nullptr);
+    if (hostWindowObject != nullptr) progress.SetParent(hostWindowObject);
+    progress.ShowWindow(SW_SHOW);
+    CWaitCursor waitCursor;
+    progress.Reset();
+
+    // 14.
+    BuildFindInfo(&findInfo, &dataInfo, startMonth, endMonth);
+
+    (void)consumptionTaxFlag;
+    (void)statementVariant;
+
+    // The aggregation (step 15 on) is not part of the program yet: the run ends here and the
+    // host hears of a failure, since nothing was exported.
+    progress.Close();
+    RestoreWaitCursor();
     resultCode = kResultFailed;
     return FALSE;
 }
@@ -144,3 +205,4 @@ int LinkApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
+void LinkApp::SetNoteLines(std::string text) { BuildNoteLines(std::move(text), noteLines); }

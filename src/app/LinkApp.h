@@ -44,9 +44,15 @@ public:
     // Reads the consumption-tax settings of dataId into record: 1 when the host filled them,
     // else 0 with record as it was.
     int ReadConsumptionTax(StSHOHIZEIINFO* record, const char* dataId);
+    // Fills the account-sum search conditions for the chosen calendar months of data's fiscal
+    // year; does nothing when find or data is missing.
+    void BuildFindInfo(StFINDINFO* find, const StDATAINFO* data, std::int16_t startMonth,
+                       std::int16_t endMonth);
     // 1 when the tax application's definition file allows this program, else 0 after the
     // refusal has been shown through the host.
     int CheckInstallation();
+    // Rebuilds NoteLines from the stored notes text.
+    void SetNoteLines(std::string text);
 
     std::int32_t startedByHost = 0;
     HWND hostWindow = nullptr;
