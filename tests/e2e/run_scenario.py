@@ -23,8 +23,8 @@ A scenario is data (scenarios/NAME.json):
                   a file that must not exist
   per_edition   edition -> a dictionary merged into the scenario for that edition
 
-Texts may use $EDITION (the executable's name), $PRODUCT (its product text) and $WORK (the
-scenario's work folder).
+Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
+scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
 """
 
 import argparse
@@ -75,7 +75,8 @@ def contains(actual, expected):
 def run_edition(scenario, edition, bin_dir, store_tool, keep):
     work = tempfile.mkdtemp(prefix="fsx-e2e-")
     try:
-        names = {"EDITION": edition, "PRODUCT": PRODUCTS[edition], "WORK": work}
+        names = {"EDITION": edition, "PRODUCT": PRODUCTS[edition],
+                 "WINWORK": "Z:" + work.replace("/", "\\"), "WORK": work}
         sc = substitute(merge(scenario, scenario.get("per_edition", {}).get(edition, {})), names)
         failures = []
 
