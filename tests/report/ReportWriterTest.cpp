@@ -6,11 +6,13 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "framework/Cp932.h"
 #include "framework/PathMapping.h"
 #include "host/Records.h"
+#include "src/report/NotesElementTable.h"
 #include "src/report/XmlOutput.h"
 #include "tests/report/ReportFixture.h"
 
@@ -212,6 +214,67 @@ TEST_F(ReportWriterTest, MakeClientName) {
         EXPECT_EQ(client, FromUtf8(c.client)) << c.name;
         EXPECT_LE(client.size(), 63u) << c.name;
     }
+}
+
+// Every line after the declaration is one start tag, one end tag or one whole element, indented
+// by its depth, and the tags pair up: the report is well-formed and laid out as tab-indented
+// lines, whatever the data.
+TEST_F(ReportWriterTest, EveryLineIsIndentedByItsDepth) {
+    const std::uint32_t codes[] = {0x80800000, 0x80880000, 0x80880100, 0x80848100, 0x80840008,
+                                   0x80842100, 0x80480100, 0x80200100, 0x80288000, 0x80281040,
+                                   0x80281048, 0x40888100, 0x40880008, 0x40200100, 0x40200040,
+                                   0x20800100, 0x20080000, 0x40884200};
+    int n = 0;
+    for (std::uint32_t code : codes) {
+        ++n;
+        Add({.code = code,
+             .name = "（科目）&<>",
+             .closing = 12345678 * n,
+             .opening = 1000 * n,
+             .change = 12345678 * n - 1000 * n});
+    }
+    for (const auto& row : std::span(kNotesElementTable, kNotesElementRows)) {
+        notes.push_back("<ID>" + std::to_string(row.id));
+        notes.insert(notes.end(), {"", "", "<Disp>1", "<Value>", "<Line>a&b<c>\"'"});
+    }
+    flags.fill(1);
+    writer.notesPresent = 1;
+    info.costReportFlag = 1;
+    const std::string report = Report();
+
+    std::vector<std::string> open;
+    std::size_t pos = report.find("\r\n") + 2;
+    int lines = 0;
+    while (pos < report.size()) {
+        std::size_t end = report.find("\r\n", pos);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = report.substr(pos, end - pos);
+        pos = end + 2;
+        ++lines;
+        std::size_t tabs = line.find_first_not_of('\t');
+        ASSERT_LT(tabs, line.size());
+        std::string tag = line.substr(tabs);
+        ASSERT_EQ(tag[0], '<') << line;
+        auto nameAt = [&](std::size_t from) {
+            return tag.substr(from, tag.find_first_of(" >", from) - from);
+        };
+        if (tag[1] == '/') {
+            ASSERT_FALSE(open.empty()) << line;
+            EXPECT_EQ(nameAt(2), open.back()) << line;
+            open.pop_back();
+            EXPECT_EQ(tabs, open.size()) << line;
+        } else if (std::string name = nameAt(1); tag.ends_with("</" + name + ">")) {
+            EXPECT_EQ(tabs, open.size()) << line;
+            std::string text = tag.substr(tag.find('>') + 1);
+            text.resize(text.size() - name.size() - 3);
+            EXPECT_EQ(text.find_first_of("<>\"'"), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(tabs, open.size()) << line;
+            open.push_back(name);
+        }
+    }
+    EXPECT_TRUE(open.empty());
+    EXPECT_GT(lines, 300);
 }
 
 // Writes that fail leave no new file and an existing report as it was.
