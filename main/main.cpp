@@ -9,9 +9,6 @@
 #include "src/resources/Edition.h"
 #include "src/resources/StringTable.h"
 
-// The application object is a global of the program library that main does not name; once it
-// exists, main (or main/CMakeLists.txt, linking fsx_program whole) must make sure the linker
-// keeps it, or RunApplication finds no application object.
 int main(int argc, char** argv) {
     // The application object lives in the program's static library; naming it here links it
     // into the executable.
