@@ -18,9 +18,13 @@ A scenario is data (scenarios/NAME.json):
   expect        exit: exit status (default 0)
                 events: the whole transcript, event by event; each expected event names
                   the fields it checks (an actual event may have more)
+                events_in_order: events that must occur in this order, others between them
+                events_never: events that must not occur
+                event_counts: [event, n] pairs: how many events are like event
                 stderr: texts that standard error must contain
-                files: path (relative to the work folder) -> expected content, or null for
-                  a file that must not exist
+                files: path (relative to the work folder) -> expected content (code page
+                  932), {"contains": [texts], "lacks": [texts]}, or null for a file that must
+                  not exist
   per_edition   edition -> a dictionary merged into the scenario for that edition
 
 Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
@@ -138,14 +142,32 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep):
         if os.path.exists(transcript):
             with open(transcript, encoding="utf-8") as f:
                 events = [json.loads(line) for line in f if line.strip()]
-        want = exp.get("events", [])
-        for i in range(max(len(events), len(want))):
-            a = events[i] if i < len(events) else None
-            e = want[i] if i < len(want) else None
-            if a is None or e is None or not contains(a, e):
-                failures.append(f"event {i}: got {json.dumps(a, ensure_ascii=False)}, "
-                                f"expected {json.dumps(e, ensure_ascii=False)}")
-                break
+        if "events" in exp:
+            want = exp["events"]
+            for i in range(max(len(events), len(want))):
+                a = events[i] if i < len(events) else None
+                e = want[i] if i < len(want) else None
+                if a is None or e is None or not contains(a, e):
+                    failures.append(f"event {i}: got {json.dumps(a, ensure_ascii=False)}, "
+                                    f"expected {json.dumps(e, ensure_ascii=False)}")
+                    break
+        if "events_in_order" in exp:
+            pos = 0
+            for e in exp["events_in_order"]:
+                while pos < len(events) and not contains(events[pos], e):
+                    pos += 1
+                if pos == len(events):
+                    failures.append("no event, in order, like " + json.dumps(e, ensure_ascii=False))
+                    break
+                pos += 1
+        for e in exp.get("events_never", []):
+            for a in events:
+                if contains(a, e):
+                    failures.append("unexpected event " + json.dumps(a, ensure_ascii=False))
+        for e, n in exp.get("event_counts", []):
+            got = sum(1 for a in events if contains(a, e))
+            if got != n:
+                failures.append(f"{got} events like {json.dumps(e, ensure_ascii=False)}, expected {n}")
         for name, content in exp.get("files", {}).items():
             path = os.path.join(work, name)
             if content is None:
@@ -155,8 +177,17 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep):
                 failures.append(f"{name} missing")
             else:
                 with open(path, "rb") as f:
-                    if f.read() != content.encode("cp932"):
+                    data = f.read()
+                if isinstance(content, str):
+                    if data != content.encode("cp932"):
                         failures.append(f"{name} differs")
+                else:
+                    for text in content.get("contains", []):
+                        if text.encode("cp932") not in data:
+                            failures.append(f"{name} lacks {text!r}")
+                    for text in content.get("lacks", []):
+                        if text.encode("cp932") in data:
+                            failures.append(f"{name} holds {text!r}")
         if failures:
             failures.append("stderr: " + proc.stderr.strip())
             failures.append("transcript:\n" + "\n".join(
