@@ -61,7 +61,7 @@ def substitute(value, names):
     if isinstance(value, list):
         return [substitute(v, names) for v in value]
     if isinstance(value, dict):
-        return {k: substitute(v, names) for k, v in value.items()}
+        return {substitute(k, names): substitute(v, names) for k, v in value.items()}
     return value
 
 
