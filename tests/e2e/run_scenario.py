@@ -8,6 +8,8 @@ A scenario is data (scenarios/NAME.json):
   store         name of a document in stores/ (without .json), a whole document, or null
                 for a store that does not exist ($WORK/missing.db)
   store_patch   merged into the document (objects key by key, everything else replaced)
+  program_dir   the folder (in the work folder) that the executable is copied into, default
+                "program"
   install       QuorvinDef.ini beside the executable: absent = level 1, null = no file,
                 "built" = the file the build puts beside the executables, any other string =
                 the file's exact content (UTF-8 here, written as code page 932)
@@ -85,7 +87,7 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep):
         failures = []
 
         # The executable alone in a folder of its own, with what the scenario puts beside it.
-        prog_dir = os.path.join(work, "program")
+        prog_dir = os.path.join(work, sc.get("program_dir", "program"))
         os.makedirs(prog_dir)
         exe = os.path.join(prog_dir, edition)
         shutil.copy2(os.path.join(bin_dir, edition), exe)
