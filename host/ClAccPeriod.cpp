@@ -11,7 +11,8 @@ using fsx::store::IsCalendarDate;
 
 namespace {
 bool IsDate(long yyyymmdd) {
-    return yyyymmdd >= 0 && yyyymmdd <= 99991231 && IsCalendarDate(static_cast<std::int32_t>(yyyymmdd));
+    return yyyymmdd >= 0 && yyyymmdd <= 99991231 &&
+           IsCalendarDate(static_cast<std::int32_t>(yyyymmdd));
 }
 }  // namespace
 

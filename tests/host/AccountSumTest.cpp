@@ -8,6 +8,7 @@
 
 #include "framework/Cp932.h"
 #include "host/ClRuleKamoku.h"
+#include "store/DocumentReader.h"
 #include "tests/host/HostFixture.h"
 
 namespace {
@@ -179,17 +180,23 @@ TEST_F(AccountSumTest, FaultsArePlayedBack) {
 }
 
 TEST_F(AccountSumTest, FortyThousandAccountsAreDeliveredWhole) {
-    auto doc = SmallCompany();
-    auto& accounts = doc["data_sets"][1]["accounts"];
-    accounts = nlohmann::json::array();
+    auto read = fsx::store::ReadDocument(SmallCompany().dump());
+    ASSERT_TRUE(read.document.has_value());
+    auto& accounts = read.document->dataSets[1].accounts;
+    accounts.clear();
     for (int i = 0; i < 40000; ++i) {
-        accounts.push_back({{"key", i},
-                            {"name", "科目" + std::to_string(i)},
-                            {"side", 1 + i % 2},
-                            {"code", 0x80880100 + i},
-                            {"debit_a", {i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, i}}});
+        fsx::store::Account a;
+        a.key = i;
+        a.name = "科目" + std::to_string(i);
+        a.side = static_cast<std::uint8_t>(1 + i % 2);
+        a.code = 0x80880100u + static_cast<std::uint32_t>(i);
+        a.debitA[0] = a.debitA[14] = i;
+        accounts.push_back(a);
     }
-    Connect(doc);
+    const std::string path = dir_.File("big.db");
+    fsx::store::WriteStore(*read.document, path);
+    fsx::host::Configure({path, std::nullopt});
+    ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
     auto rule = Rule("D0005");
     ASSERT_EQ(Ready(*rule, nullptr), 0);
     unsigned long count = 0;
@@ -200,9 +207,9 @@ TEST_F(AccountSumTest, FortyThousandAccountsAreDeliveredWhole) {
     const auto records = Walk(*rule, last);
     ASSERT_EQ(records.size(), 40000u);
     EXPECT_EQ(last, 5000);
-    EXPECT_EQ(records[39999].accountKey, 39999);
-    EXPECT_EQ(records[39999].debitA[14], 39999);
-    EXPECT_EQ(records[12345].balanceSide, 2);
+    EXPECT_EQ(At<std::int32_t>(&records[39999], 32), 39999);
+    EXPECT_EQ(At<std::int64_t>(&records[39999], 152 + 8 * 14), 39999);
+    EXPECT_EQ(At<std::uint8_t>(&records[12345], 130), 2);
     EXPECT_EQ(std::string(records[12345].officialName), FSX_SJ("科目12345"));
 }
 

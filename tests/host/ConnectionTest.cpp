@@ -2,8 +2,8 @@
 // through the framework, and the store that is never written.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include "framework/Cp932.h"
 #include "framework/Diagnostics.h"
@@ -113,8 +113,8 @@ TEST_F(ConnectionTest, DispMsgShowsTheBoxThroughTheFrameworkWithTheTaxApplicatio
     // A double-byte character whose second byte is 'E' (0x45) does not start the token.
     text += std::string("\x83\x45") + "S_APRPACKAGENAME";
     std::string caption = FSX_SJ("決算書");
-    const long answer = ClAccConnect::Inst()->DispMsg(HwndFromNumber(777), text.data(), caption.data(),
-                                                      MB_OK | MB_ICONEXCLAMATION);
+    const long answer = ClAccConnect::Inst()->DispMsg(HwndFromNumber(777), text.data(),
+                                                      caption.data(), MB_OK | MB_ICONEXCLAMATION);
     session.RemoveObserver(&boxes);
     ASSERT_EQ(boxes.shown.size(), 1u);
     const auto& box = boxes.shown[0];

@@ -67,7 +67,8 @@ TEST_F(DataSetTest, TheWalkDeliversEveryDataSetInDocumentOrder) {
     const StDATAINFO& d = walked[1];
     EXPECT_STREQ(d.dataId, "D0005");
     EXPECT_EQ(At<std::int32_t>(&d, 16), 5);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&d) + 24), FSX_SJ("株式会社サンプル製作所"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&d) + 24),
+              FSX_SJ("株式会社サンプル製作所"));
     EXPECT_EQ(At<std::int32_t>(&d, 284), 20250401);
     EXPECT_EQ(At<std::int32_t>(&d, 288), 20260331);
     EXPECT_EQ(At<std::int32_t>(&d, 300), 1);

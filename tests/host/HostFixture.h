@@ -50,7 +50,7 @@ inline nlohmann::json SmallCompany() {
 }
 
 class HostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fsx::host::Reset(); }
     void TearDown() override {
         EXPECT_EQ(fsx::host::OutstandingTaskMemoryBlocks(), 0u) << "a text block was not freed";

@@ -45,8 +45,9 @@ TEST_F(SampleStoreTest, TheCurrentUserSeesDataSet1WithItsSumsAndNotes) {
     save.AttachSetMgr(ClDataMgr::Inst()->GetSetMgr());
     save.SetCurDataID(selected->dataId);
     save.AttachOptLink(ClLinkMgr::Inst()->GetOptLink());
-    for (auto kind : {_SaveKessanshoDataType02_DataKind_Switch, _SaveKessanshoDataType02_DataKind_Settings,
-                      _SaveKessanshoDataType02_DataKind_Notes}) {
+    for (auto kind :
+         {_SaveKessanshoDataType02_DataKind_Switch, _SaveKessanshoDataType02_DataKind_Settings,
+          _SaveKessanshoDataType02_DataKind_Notes}) {
         unsigned char* block = nullptr;
         long size = 0;
         ASSERT_EQ(save.GetDataType02(kind, &block, &size), 0) << kind;

@@ -30,7 +30,8 @@ struct Read {
 
 Read ReadKind(ClSaveKessansho& save, int kind) {
     Read r{0, reinterpret_cast<unsigned char*>(&r), -1};  // garbage the host must replace
-    r.result = save.GetDataType02(static_cast<_SaveKessanshoDataType02_DataKind>(kind), &r.block, &r.size);
+    r.result =
+        save.GetDataType02(static_cast<_SaveKessanshoDataType02_DataKind>(kind), &r.block, &r.size);
     return r;
 }
 
