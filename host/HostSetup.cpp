@@ -1,0 +1,40 @@
+#include "host/HostSetup.h"
+
+#include <cstdlib>
+
+#include "host/HostState.h"
+
+namespace fsx::host {
+
+namespace detail {
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+const DataSet* FindDataSet(const char* dataId) {
+    const State& s = TheState();
+    if (!s.company || dataId == nullptr) return nullptr;
+    auto it = s.company->byDataId.find(dataId);
+    return it == s.company->byDataId.end() ? nullptr : &s.company->dataSets[it->second];
+}
+
+}  // namespace detail
+
+void Configure(const HostOptions& options) {
+    detail::State& s = detail::TheState();
+    s.options = options;
+    s.configured = true;
+}
+
+std::string DefaultStorePath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && *data != '\0') return std::string(data) + "/fsexport/company.db";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.local/share/fsexport/company.db";
+}
+
+void Reset() { detail::TheState() = detail::State{}; }
+
+}  // namespace fsx::host

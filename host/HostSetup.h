@@ -1,0 +1,37 @@
+// Setup of the host stand-in: which company store it reads and which user is logged in.
+//
+// Each edition's main calls Configure once, with the parsed --store and --user options, before
+// the program opens the host connection. Nothing is read here: ClAccConnect::Initiate opens the
+// store (read-only) and loads it whole; a missing, unreadable or corrupt store, or a user the
+// store does not have, makes Initiate answer non-zero with one line on stderr that names the
+// store. The host never writes the store.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace fsx::host {
+
+struct HostOptions {
+    std::string storePath;            // POSIX path (UTF-8) of the company store
+    std::optional<std::string> user;  // UTF-8 host user ID; none: the store's current_user
+};
+
+// Sets the store and user for the next Initiate. Without a call the store is DefaultStorePath()
+// and the user the store's current_user.
+void Configure(const HostOptions& options);
+
+// ${XDG_DATA_HOME:-$HOME/.local/share}/fsexport/company.db
+std::string DefaultStorePath();
+
+// Forgets the configuration, the loaded store, open cursors and the connection state, as after
+// a fresh start of the process (for test isolation). Pointers the host handed out before
+// (GetSelectedInfo, GetAppFolderPath) are invalid afterwards.
+void Reset();
+
+// Blocks from CoTaskMemAlloc that have not been released with CoTaskMemFree (tests check that
+// every text the host hands out is released).
+std::size_t OutstandingTaskMemoryBlocks();
+
+}  // namespace fsx::host

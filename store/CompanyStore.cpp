@@ -1,0 +1,375 @@
+#include "store/CompanyStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+#include "store/DocumentReader.h"
+#include "store/Sqlite.h"
+
+namespace fsx::store {
+namespace {
+
+// Marks the file as a company store ("FSXS").
+constexpr std::int64_t kApplicationId = 0x46535853;
+
+#define FSX_INT32(c) "CHECK (" c " BETWEEN -2147483648 AND 2147483647)"
+
+const char* const kSchema =
+    "CREATE TABLE users ("
+    " position INTEGER PRIMARY KEY,"
+    " id TEXT NOT NULL UNIQUE CHECK (length(id) > 0 AND instr(id, '/') = 0 AND instr(id, ':') = 0),"
+    " selected1 INTEGER NOT NULL " FSX_INT32("selected1") ","
+    " selected2 INTEGER NOT NULL " FSX_INT32("selected2") ") STRICT;"
+    "CREATE TABLE store ("
+    " id INTEGER PRIMARY KEY CHECK (id = 1),"
+    " current_user TEXT NOT NULL REFERENCES users(id),"
+    " initiate INTEGER NOT NULL " FSX_INT32("initiate") ","
+    " exp_sys_link INTEGER NOT NULL " FSX_INT32("exp_sys_link") ") STRICT;"
+    "CREATE TABLE folders ("
+    " type INTEGER PRIMARY KEY CHECK (type IN (0, 1)),"
+    " path TEXT NOT NULL CHECK (path = '' OR substr(path, -1) = '\\')) STRICT;"
+    "CREATE TABLE data_sets ("
+    " position INTEGER PRIMARY KEY,"
+    " data_id TEXT NOT NULL UNIQUE CHECK (length(data_id) BETWEEN 1 AND 15),"
+    " data_no INTEGER NOT NULL " FSX_INT32("data_no") ","
+    " company_name TEXT NOT NULL,"
+    " period_start INTEGER NOT NULL CHECK (period_start BETWEEN 10101 AND 99991231),"
+    " period_end INTEGER NOT NULL"
+    "  CHECK (period_end > period_start AND period_end < period_start + 10000),"
+    " cost_report INTEGER NOT NULL " FSX_INT32("cost_report") ","
+    " interim INTEGER NOT NULL " FSX_INT32("interim") ","
+    " intro_month INTEGER NOT NULL CHECK (intro_month BETWEEN -32768 AND 32767),"
+    " companies_act_level INTEGER NOT NULL CHECK (companies_act_level BETWEEN 0 AND 255),"
+    " consumption_tax INTEGER NOT NULL CHECK (consumption_tax BETWEEN 0 AND 255),"
+    " fault_consumption_tax INTEGER NOT NULL " FSX_INT32("fault_consumption_tax") ","
+    " fault_sum_count INTEGER NOT NULL " FSX_INT32("fault_sum_count") ","
+    " fault_move_pos INTEGER NOT NULL " FSX_INT32("fault_move_pos") ","
+    " fault_move_next_at INTEGER NOT NULL CHECK (fault_move_next_at >= 0),"
+    " fault_move_next_result INTEGER NOT NULL " FSX_INT32("fault_move_next_result") ","
+    " fault_texts_with_buffer INTEGER NOT NULL CHECK (fault_texts_with_buffer IN (0, 1))) STRICT;"
+    // Sums: 15 signed 64-bit integers, little-endian, positions 0 to 14.
+    "CREATE TABLE accounts ("
+    " data_set INTEGER NOT NULL REFERENCES data_sets(position),"
+    " position INTEGER NOT NULL,"
+    " key INTEGER NOT NULL " FSX_INT32("key") ","
+    " name TEXT NOT NULL,"
+    " total_name TEXT NOT NULL,"
+    " row_kind INTEGER NOT NULL CHECK (row_kind BETWEEN -128 AND 127),"
+    " side INTEGER NOT NULL CHECK (side BETWEEN 0 AND 255),"
+    " code INTEGER NOT NULL CHECK (code BETWEEN 0 AND 4294967295),"
+    " debit_a BLOB NOT NULL CHECK (length(debit_a) = 120),"
+    " credit_a BLOB NOT NULL CHECK (length(credit_a) = 120),"
+    " debit_b BLOB NOT NULL CHECK (length(debit_b) = 120),"
+    " credit_b BLOB NOT NULL CHECK (length(credit_b) = 120),"
+    " PRIMARY KEY (data_set, position)) WITHOUT ROWID, STRICT;"
+    "CREATE TABLE texts ("
+    " data_set INTEGER NOT NULL REFERENCES data_sets(position),"
+    " kind INTEGER NOT NULL " FSX_INT32("kind") ","
+    " body TEXT NOT NULL,"
+    " PRIMARY KEY (data_set, kind)) WITHOUT ROWID, STRICT;"
+    "CREATE TABLE text_faults ("
+    " data_set INTEGER NOT NULL REFERENCES data_sets(position),"
+    " kind INTEGER NOT NULL " FSX_INT32("kind") ","
+    " result INTEGER NOT NULL " FSX_INT32("result") ","
+    " PRIMARY KEY (data_set, kind)) WITHOUT ROWID, STRICT;";
+
+#undef FSX_INT32
+
+void EncodeSums(const SumArray& sums, unsigned char* out) {
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        const auto v = static_cast<std::uint64_t>(sums[i]);
+        for (std::size_t b = 0; b < 8; ++b)
+            out[i * 8 + b] = static_cast<unsigned char>(v >> (8 * b));
+    }
+}
+
+SumArray DecodeSums(const void* data, std::size_t size) {
+    if (size != 8 * kSumPositions || data == nullptr) {
+        throw StoreError("an account's sums are not 15 64-bit integers");
+    }
+    const auto* p = static_cast<const unsigned char*>(data);
+    SumArray sums{};
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        std::uint64_t v = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            v |= static_cast<std::uint64_t>(p[i * 8 + b]) << (8 * b);
+        sums[i] = static_cast<std::int64_t>(v);
+    }
+    return sums;
+}
+
+template <class T>
+T Narrow(std::int64_t v, const char* what) {
+    if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+        v > static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
+        throw StoreError(std::string("a value out of range in ") + what);
+    }
+    return static_cast<T>(v);
+}
+
+void Fill(Database& db, const Document& doc) {
+    db.Execute("PRAGMA foreign_keys = ON; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
+    db.Execute("BEGIN");
+    db.Execute(kSchema);
+    {
+        Statement s(db,
+                    "INSERT INTO users (position, id, selected1, selected2) VALUES (?, ?, ?, ?)");
+        std::int64_t position = 0;
+        for (const User& u : doc.users) {
+            s.Bind(1, position++).Bind(2, u.id).Bind(3, u.selected1).Bind(4, u.selected2).Run();
+        }
+    }
+    Statement(db,
+              "INSERT INTO store (id, current_user, initiate, exp_sys_link) VALUES (1, ?, ?, ?)")
+        .Bind(1, doc.currentUser)
+        .Bind(2, doc.host.initiate)
+        .Bind(3, doc.host.expSysLink)
+        .Run();
+    {
+        Statement s(db, "INSERT INTO folders (type, path) VALUES (?, ?)");
+        for (const auto& [type, folder] : doc.host.folders) s.Bind(1, type).Bind(2, folder).Run();
+    }
+    Statement set(db,
+                  "INSERT INTO data_sets (position, data_id, data_no, company_name, period_start,"
+                  " period_end, cost_report, interim, intro_month, companies_act_level,"
+                  " consumption_tax, fault_consumption_tax, fault_sum_count, fault_move_pos,"
+                  " fault_move_next_at, fault_move_next_result, fault_texts_with_buffer)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement account(db,
+                      "INSERT INTO accounts (data_set, position, key, name, total_name, row_kind,"
+                      " side, code, debit_a, credit_a, debit_b, credit_b)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement text(db, "INSERT INTO texts (data_set, kind, body) VALUES (?, ?, ?)");
+    Statement textFault(db, "INSERT INTO text_faults (data_set, kind, result) VALUES (?, ?, ?)");
+    std::int64_t position = 0;
+    for (const DataSet& d : doc.dataSets) {
+        const std::int64_t p = position++;
+        set.Bind(1, p)
+            .Bind(2, d.dataId)
+            .Bind(3, d.dataNo)
+            .Bind(4, d.companyName)
+            .Bind(5, d.periodStart)
+            .Bind(6, d.periodEnd)
+            .Bind(7, d.costReport)
+            .Bind(8, d.interim)
+            .Bind(9, d.introMonth)
+            .Bind(10, d.companiesActLevel)
+            .Bind(11, d.consumptionTax)
+            .Bind(12, d.faults.consumptionTax)
+            .Bind(13, d.faults.sumCount)
+            .Bind(14, d.faults.movePos)
+            .Bind(15, d.faults.moveNext.at)
+            .Bind(16, d.faults.moveNext.result)
+            .Bind(17, d.faults.textsWithBuffer ? 1 : 0)
+            .Run();
+        std::int64_t accountPosition = 0;
+        unsigned char sums[4][8 * kSumPositions];
+        for (const Account& a : d.accounts) {
+            EncodeSums(a.debitA, sums[0]);
+            EncodeSums(a.creditA, sums[1]);
+            EncodeSums(a.debitB, sums[2]);
+            EncodeSums(a.creditB, sums[3]);
+            account.Bind(1, p)
+                .Bind(2, accountPosition++)
+                .Bind(3, a.key)
+                .Bind(4, a.name)
+                .Bind(5, a.totalName)
+                .Bind(6, a.rowKind)
+                .Bind(7, a.side)
+                .Bind(8, static_cast<std::int64_t>(a.code));
+            for (int i = 0; i < 4; ++i) account.BindBlob(9 + i, sums[i], sizeof sums[i]);
+            account.Run();
+        }
+        for (const auto& [kind, body] : d.texts) text.Bind(1, p).Bind(2, kind).Bind(3, body).Run();
+        for (const auto& [kind, result] : d.faults.texts) {
+            textFault.Bind(1, p).Bind(2, kind).Bind(3, result).Run();
+        }
+    }
+    db.Execute("PRAGMA user_version = 1; PRAGMA application_id = 1179867219;");
+    db.Execute("COMMIT");
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+static_assert(kApplicationId == 1179867219);
+
+void WriteStore(const Document& document, const std::string& path) {
+    struct stat target {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &target) == 0) {
+        if (S_ISDIR(target.st_mode)) throw StoreError(path + ": is a directory");
+        mode = target.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string temp = path + ".new-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw StoreError(path + ": cannot create a new store beside it: " + ErrnoText());
+    ::fchmod(fd, mode);
+    ::close(fd);
+    try {
+        {
+            Database db(temp, SQLITE_OPEN_READWRITE);
+            Fill(db, document);
+            db.Close();
+        }
+        const int file = ::open(temp.c_str(), O_RDONLY);
+        if (file < 0 || ::fsync(file) != 0) {
+            const std::string error = ErrnoText();
+            if (file >= 0) ::close(file);
+            throw StoreError("cannot write " + temp + ": " + error);
+        }
+        ::close(file);
+        if (::rename(temp.c_str(), path.c_str()) != 0) {
+            throw StoreError("cannot replace " + path + ": " + ErrnoText());
+        }
+    } catch (const StoreError& e) {
+        ::unlink(temp.c_str());
+        const std::string what = e.what();
+        throw StoreError(what.find(path) == std::string::npos ? path + ": " + what : what);
+    }
+    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+Document ReadStore(const std::string& path) {
+    Document doc;
+    try {
+        Database db(path, SQLITE_OPEN_READONLY);
+        {
+            Statement s(db, "PRAGMA application_id");
+            if (!s.Step() || s.Int(0) != kApplicationId) throw StoreError("not a company store");
+        }
+        {
+            Statement s(db, "PRAGMA user_version");
+            const std::int64_t version = s.Step() ? s.Int(0) : 0;
+            if (version != kSchemaVersion) {
+                throw StoreError("a company store of version " + std::to_string(version) +
+                                 "; this program reads version " + std::to_string(kSchemaVersion));
+            }
+        }
+        {
+            Statement s(db, "SELECT current_user, initiate, exp_sys_link FROM store WHERE id = 1");
+            if (!s.Step()) throw StoreError("the store's settings are missing");
+            doc.currentUser = s.Text(0);
+            doc.host.initiate = Narrow<std::int32_t>(s.Int(1), "store");
+            doc.host.expSysLink = Narrow<std::int32_t>(s.Int(2), "store");
+        }
+        {
+            Statement s(db, "SELECT id, selected1, selected2 FROM users ORDER BY position");
+            while (s.Step()) {
+                doc.users.push_back(User{s.Text(0), Narrow<std::int32_t>(s.Int(1), "users"),
+                                         Narrow<std::int32_t>(s.Int(2), "users")});
+            }
+        }
+        {
+            Statement s(db, "SELECT type, path FROM folders ORDER BY type");
+            while (s.Step()) doc.host.folders[Narrow<int>(s.Int(0), "folders")] = s.Text(1);
+        }
+        std::unordered_map<std::int64_t, std::size_t> index;
+        {
+            Statement s(db,
+                        "SELECT position, data_id, data_no, company_name, period_start, period_end,"
+                        " cost_report, interim, intro_month, companies_act_level, consumption_tax,"
+                        " fault_consumption_tax, fault_sum_count, fault_move_pos,"
+                        " fault_move_next_at, fault_move_next_result, fault_texts_with_buffer"
+                        " FROM data_sets ORDER BY position");
+            while (s.Step()) {
+                DataSet d;
+                d.dataId = s.Text(1);
+                d.dataNo = Narrow<std::int32_t>(s.Int(2), "data_sets");
+                d.companyName = s.Text(3);
+                d.periodStart = Narrow<std::int32_t>(s.Int(4), "data_sets");
+                d.periodEnd = Narrow<std::int32_t>(s.Int(5), "data_sets");
+                d.costReport = Narrow<std::int32_t>(s.Int(6), "data_sets");
+                d.interim = Narrow<std::int32_t>(s.Int(7), "data_sets");
+                d.introMonth = Narrow<std::int16_t>(s.Int(8), "data_sets");
+                d.companiesActLevel = Narrow<std::uint8_t>(s.Int(9), "data_sets");
+                d.consumptionTax = Narrow<std::uint8_t>(s.Int(10), "data_sets");
+                d.faults.consumptionTax = Narrow<std::int32_t>(s.Int(11), "data_sets");
+                d.faults.sumCount = Narrow<std::int32_t>(s.Int(12), "data_sets");
+                d.faults.movePos = Narrow<std::int32_t>(s.Int(13), "data_sets");
+                d.faults.moveNext.at = s.Int(14);
+                d.faults.moveNext.result = Narrow<std::int32_t>(s.Int(15), "data_sets");
+                d.faults.textsWithBuffer = s.Int(16) != 0;
+                index[s.Int(0)] = doc.dataSets.size();
+                doc.dataSets.push_back(std::move(d));
+            }
+        }
+        auto owner = [&](std::int64_t position) -> DataSet& {
+            auto it = index.find(position);
+            if (it == index.end()) throw StoreError("a row belongs to no data set");
+            return doc.dataSets[it->second];
+        };
+        {
+            Statement s(db,
+                        "SELECT data_set, key, name, total_name, row_kind, side, code, debit_a,"
+                        " credit_a, debit_b, credit_b FROM accounts ORDER BY data_set, position");
+            while (s.Step()) {
+                Account a;
+                a.key = Narrow<std::int32_t>(s.Int(1), "accounts");
+                a.name = s.Text(2);
+                a.totalName = s.Text(3);
+                a.rowKind = Narrow<std::int8_t>(s.Int(4), "accounts");
+                a.side = Narrow<std::uint8_t>(s.Int(5), "accounts");
+                a.code = Narrow<std::uint32_t>(s.Int(6), "accounts");
+                SumArray* arrays[4] = {&a.debitA, &a.creditA, &a.debitB, &a.creditB};
+                for (int i = 0; i < 4; ++i) {
+                    std::size_t size = 0;
+                    const void* data = s.Blob(7 + i, size);
+                    *arrays[i] = DecodeSums(data, size);
+                }
+                owner(s.Int(0)).accounts.push_back(std::move(a));
+            }
+        }
+        {
+            Statement s(db, "SELECT data_set, kind, body FROM texts ORDER BY data_set, kind");
+            while (s.Step())
+                owner(s.Int(0)).texts[Narrow<std::int32_t>(s.Int(1), "texts")] = s.Text(2);
+        }
+        {
+            Statement s(db,
+                        "SELECT data_set, kind, result FROM text_faults ORDER BY data_set, kind");
+            while (s.Step()) {
+                owner(s.Int(0)).faults.texts[Narrow<std::int32_t>(s.Int(1), "text_faults")] =
+                    Narrow<std::int32_t>(s.Int(2), "text_faults");
+            }
+        }
+    } catch (const StoreError& e) {
+        throw StoreError(path + ": " + e.what());
+    }
+    const std::vector<std::string> faults = CheckDocumentRules(doc);
+    if (!faults.empty()) throw StoreError(path + ": the store breaks a rule: " + faults.front());
+    return doc;
+}
+
+std::vector<std::string> ImportDocument(std::string_view jsonText, const std::string& path) {
+    ReadResult read = ReadDocument(jsonText);
+    if (!read.document) return read.faults;
+    try {
+        WriteStore(*read.document, path);
+    } catch (const StoreError& e) {
+        return {e.what()};
+    }
+    return {};
+}
+
+}  // namespace fsx::store
