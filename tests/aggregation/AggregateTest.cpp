@@ -247,9 +247,9 @@ TEST(Aggregate, PeriodsAndIntroductionMonths) {
         const RunResult run = Aggregate(c.find, DataInfo(c.introMonth, c.interim));
         EXPECT_EQ(run.result, 1);
         EXPECT_EQ(run.figures, c.figures);
-        EXPECT_EQ(run.progress.advances,
-                  (std::vector<std::pair<int, int>>{{0, 100}, {100, 300}, {300, 400}, {400, 500}}));
-        EXPECT_EQ(run.progress.sweeps, 6);
+        // 0-100, 100-300, 300-400 and 400-500, each position of a range included.
+        EXPECT_EQ(run.progress.overallPosition, 504);
+        EXPECT_EQ(run.progress.caption, "集計中 50％");
     }
 }
 
@@ -369,8 +369,7 @@ TEST(Aggregate, ZeroSums) {
     const RunResult run = Aggregate(FindInfo(1, 12, {18}), DataInfo(0, 0));
     EXPECT_EQ(run.result, 1);
     EXPECT_TRUE(run.figures.empty());
-    EXPECT_EQ(run.progress.sweeps, 0);
-    EXPECT_EQ(run.progress.advances.size(), 4u);
+    EXPECT_EQ(run.progress.overallPosition, 504);
 }
 
 TEST(Aggregate, AllZeroAccountsAreRecords) {
@@ -515,7 +514,6 @@ TEST(Aggregate, FortyThousandSumsAreAllRead) {
     const RunResult run = Aggregate(FindInfo(4, 6), DataInfo(0, 0));
     EXPECT_EQ(run.result, 1);
     ASSERT_EQ(run.figures.size(), std::size_t{kSums});
-    EXPECT_EQ(run.progress.sweeps, kSums);
     EXPECT_EQ(run.figures[32767], (Figures{32767, 32767, 2, 32769}));
     EXPECT_EQ(run.figures[32768], (Figures{32768, 32768, 2, 32770}));
     EXPECT_EQ(run.figures.back(), (Figures{kSums - 1, kSums - 1, 2, kSums + 1}));
@@ -528,43 +526,27 @@ TEST(Aggregate, HostFailures) {
             Account({.key = i, .name = "A", .code = 0x80880100, .side = 1, .debitA = {{1, i}}}));
     }
     const std::vector<Figures> all{{1, 0, 1, 1}, {2, 0, 2, 2}, {3, 0, 3, 3}, {4, 0, 4, 4}};
-    using Advances = std::vector<std::pair<int, int>>;
+    // Where the upper bar stops: after the ranges 0-100 and 100-300 (the count), after 300-400
+    // (the walk), or at the end.
+    constexpr int kCounted = 302, kWalked = 403, kDone = 504;
     struct Case {
         const char* what;
         json faults;
         int result;
         std::vector<Figures> figures;
-        Advances advances;
-        int sweeps;
+        int overallPosition;
     };
     const Case cases[] = {
-        {"no fault", json::object(), 1, all, {{0, 100}, {100, 300}, {300, 400}, {400, 500}}, 4},
-        {"sum count", {{"sum_count", 3}}, 0, {}, {{0, 100}, {100, 300}}, 0},
-        {"move position", {{"move_pos", -1}}, 0, {}, {{0, 100}, {100, 300}, {300, 400}}, 0},
-        {"first sum",
-         {{"move_next", {{"at", 0}, {"result", 12}}}},
-         0,
-         {},
-         {{0, 100}, {100, 300}, {300, 400}},
-         1},
-        {"third sum: the first two stay",
-         {{"move_next", {{"at", 2}, {"result", -7}}}},
-         0,
-         {all[0], all[1]},
-         {{0, 100}, {100, 300}, {300, 400}},
-         3},
+        {"no fault", json::object(), 1, all, kDone},
+        {"sum count", {{"sum_count", 3}}, 0, {}, kCounted},
+        {"move position", {{"move_pos", -1}}, 0, {}, kWalked},
+        {"first sum", {{"move_next", {{"at", 0}, {"result", 12}}}}, 0, {}, kWalked},
+        {"third sum: the first two stay", {{"move_next", {{"at", 2}, {"result", -7}}}}, 0,
+         {all[0], all[1]}, kWalked},
         {"the host's end of the sums before the count is normal",
-         {{"move_next", {{"at", 2}, {"result", 5000}}}},
-         1,
-         {all[0], all[1]},
-         {{0, 100}, {100, 300}, {300, 400}, {400, 500}},
-         3},
-        {"last sum",
-         {{"move_next", {{"at", 3}, {"result", 1}}}},
-         0,
-         {all[0], all[1], all[2]},
-         {{0, 100}, {100, 300}, {300, 400}},
-         4},
+         {{"move_next", {{"at", 2}, {"result", 5000}}}}, 1, {all[0], all[1]}, kDone},
+        {"last sum", {{"move_next", {{"at", 3}, {"result", 1}}}}, 0, {all[0], all[1], all[2]},
+         kWalked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -574,8 +556,7 @@ TEST(Aggregate, HostFailures) {
         const RunResult run = Aggregate(FindInfo(1, 12), DataInfo(0, 0));
         EXPECT_EQ(run.result, c.result);
         EXPECT_EQ(run.figures, c.figures);
-        EXPECT_EQ(run.progress.advances, c.advances);
-        EXPECT_EQ(run.progress.sweeps, c.sweeps);
+        EXPECT_EQ(run.progress.overallPosition, c.overallPosition);
     }
 }
 

@@ -6,8 +6,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "host/Records.h"
 
@@ -47,19 +45,22 @@ StFINDINFO FindInfo(int start, int end, std::initializer_list<int> extras = {});
 // A descriptor with the fields that the aggregation reads.
 StDATAINFO DataInfo(int introMonth, int interim);
 
-// A progress window for the aggregator, and what it has been asked to show since it was made.
+// A progress window for the aggregator, made from its template and reset, as the run sequence
+// makes it; what it shows is read back from its upper bar and its caption.
 struct ProgressLog {
-    std::vector<std::pair<int, int>> advances;  // (from, to) of each Advance, in order
-    int sweeps = 0;                             // Sweep calls of the aggregator
+    int overallPosition = 0;
+    std::string caption;  // UTF-8
 };
 class ProgressProbe {
-  public:
+public:
     ProgressProbe();
     ~ProgressProbe();
+    ProgressProbe(const ProgressProbe&) = delete;
+    ProgressProbe& operator=(const ProgressProbe&) = delete;
     ProgressWindow* Window();
     ProgressLog Log() const;
 
-  private:
+private:
     struct State;
     State* state_;
 };
