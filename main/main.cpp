@@ -1,20 +1,18 @@
-// Entry point of both editions (the edition constants come from the linked edition library).
-#include <cstdio>
-#include <cstring>
-
-#include "framework/Cp932.h"
+// Entry point of both editions (the edition constants come from the linked edition library):
+// registers the program's dialog templates, hands the store and user to the host, and lets
+// the framework run the application object.
+#include "framework/ProgramMain.h"
+#include "host/HostSetup.h"
+#include "src/resources/DialogTemplates.h"
 #include "src/resources/Edition.h"
 #include "src/resources/StringTable.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s %s %s\n", fsx::edition::ProgramName(),
-                        fsx::cp932::ToUtf8(fsx::edition::ProductText()).c_str(),
-                        fsx::resources::kConnectedProgramVersion);
-            return 0;
-        }
-    }
-    std::fprintf(stderr, "%s: the run is not available yet\n", fsx::edition::ProgramName());
-    return 2;
+    fsx::resources::RegisterDialogTemplates();
+    fsx::framework::ProgramInfo info{fsx::edition::ProgramName(), fsx::edition::ProductText(),
+                                     fsx::resources::kConnectedProgramVersion};
+    return fsx::framework::RunApplication(
+        argc, argv, info, [](const fsx::framework::HostConfiguration& config) {
+            fsx::host::Configure(fsx::host::HostOptions{config.storePath, config.user});
+        });
 }

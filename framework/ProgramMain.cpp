@@ -1,0 +1,142 @@
+#include "framework/ProgramMain.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "framework/Cp932.h"
+#include "framework/Diagnostics.h"
+#include "framework/PathMapping.h"
+#include "framework/Session.h"
+#include "framework/Transcript.h"
+#include "framework/WinApp.h"
+#include "framework/script/ScriptFrontEnd.h"
+
+namespace fsx::framework {
+
+namespace {
+
+std::map<std::string, FrontEndFactory>& FrontEnds() {
+    static std::map<std::string, FrontEndFactory> factories;
+    return factories;
+}
+
+int Fail(const std::string& why) {
+    Diagnose(why);
+    return 2;
+}
+
+bool ReadWhole(std::istream& in, std::string& text) {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string BaseName(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void RegisterFrontEnd(const std::string& name, FrontEndFactory factory) {
+    FrontEnds()[name] = std::move(factory);
+}
+
+bool HasFrontEnd(const std::string& name) { return name == "script" || FrontEnds().count(name) != 0; }
+
+int RunApplication(int argc, char** argv, const ProgramInfo& info, const ConfigureHost& configureHost) {
+    SetDiagnosticsPrefix(info.name);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    OptionsResult parsed = ParseProgramOptions(args, ProcessEnvironment());
+    if (!parsed.options) {
+        return Fail(parsed.error + " (see --help)");
+    }
+    ProgramOptions& o = *parsed.options;
+    if (o.help) {
+        std::printf("%s", UsageText(info.name).c_str());
+        return 0;
+    }
+    if (o.version) {
+        std::printf("%s %s %s\n", info.name.c_str(), cp932::ToUtf8Lossy(info.product).c_str(), info.version.c_str());
+        return 0;
+    }
+
+    std::string ui = o.ui;
+    if (ui == "auto")
+        ui = !o.script && HasFrontEnd("tty") && ::isatty(0) && ::isatty(1) ? "tty" : "script";
+    if (!HasFrontEnd(ui)) return Fail("this build has no " + ui + " front end");
+
+    std::string commandLine;
+    try {
+        commandLine = cp932::FromUtf8(o.CommandLineText());
+    } catch (const cp932::ConversionError&) {
+        return Fail("the command-line text cannot be written in code page 932");
+    }
+
+    platform::PathMapping& paths = platform::Paths();
+    for (const platform::DriveMapping& d : o.drives) paths.MapDrive(d);
+    for (const platform::ShareMapping& s : o.shares) paths.MapShare(s);
+    paths.AdoptProcessDirectory();
+
+    Session session;
+    std::unique_ptr<std::ofstream> transcriptFile;
+    std::unique_ptr<Transcript> transcript;
+    std::optional<std::string> transcriptPath = o.transcript;
+    if (transcriptPath || ui == "script") {
+        std::ostream* out = &std::cout;
+        if (transcriptPath && *transcriptPath != "-") {
+            transcriptFile = std::make_unique<std::ofstream>(*transcriptPath, std::ios::binary | std::ios::trunc);
+            if (!*transcriptFile) return Fail("cannot write the transcript " + *transcriptPath);
+            out = transcriptFile.get();
+        }
+        transcript = std::make_unique<Transcript>(session, *out);
+    }
+    if (ui == "script") {
+        std::string text;
+        std::string source = o.script.value_or("-");
+        if (source == "-") {
+            if (!ReadWhole(std::cin, text)) return Fail("cannot read the script from standard input");
+        } else {
+            std::ifstream in(source, std::ios::binary);
+            if (!in || !ReadWhole(in, text)) return Fail("cannot read the script " + source);
+        }
+        session.SetFrontEnd(std::make_unique<script::ScriptFrontEnd>(session, script::ParseScript(text)));
+    } else {
+        std::string error;
+        std::unique_ptr<FrontEnd> frontEnd = FrontEnds()[ui](o, session, error);
+        if (!frontEnd) return Fail("the " + ui + " front end cannot start: " + error);
+        session.SetFrontEnd(std::move(frontEnd));
+    }
+
+    if (configureHost) configureHost(HostConfiguration{o.storePath, o.user});
+
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) return Fail("the program has no application object");
+    app->commandLine_ = commandLine;
+    app->m_lpCmdLine = app->commandLine_.c_str();
+    if (app->m_pszAppName == nullptr) {
+        app->appName_ = info.name;
+        app->m_pszAppName = app->appName_.c_str();
+    }
+    app->exeName_ = BaseName(info.name);
+    app->m_pszExeName = app->exeName_.c_str();
+
+    try {
+        // No main window: after InitInstance the message loop has nothing to run.
+        app->InitInstance();
+        app->ExitInstance();
+    } catch (const std::exception& e) {
+        return Fail(std::string("the run stopped: ") + e.what());
+    }
+    int status = session.ExitStatus();
+    transcript.reset();
+    return status;
+}
+
+}  // namespace fsx::framework

@@ -1,0 +1,45 @@
+// The program's main: options, front end, host set-up, then the application object.
+//
+// RunApplication parses the program options (ProgramOptions.h), answers --help and --version,
+// maps the drives and shares, sets up the front end (script or a registered one such as tty)
+// with its transcript, hands the store and the user to the host through configureHost, and
+// then calls the application object's InitInstance and ExitInstance once each. Exit status: 2
+// after bad options, an unreadable script or transcript, a script error, or when there is no
+// application object; otherwise 0 (the outcome of the run goes to the host, not here).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/FrontEnd.h"
+#include "framework/ProgramOptions.h"
+
+namespace fsx::framework {
+
+class Session;
+
+struct ProgramInfo {
+    std::string name;     // "FsExportStd"
+    std::string product;  // code page 932
+    std::string version;  // "19.00.00"
+};
+
+struct HostConfiguration {
+    std::string storePath;            // POSIX path
+    std::optional<std::string> user;  // UTF-8 as given
+};
+using ConfigureHost = std::function<void(const HostConfiguration&)>;
+
+int RunApplication(int argc, char** argv, const ProgramInfo& info,
+                   const ConfigureHost& configureHost);
+
+// A front end that the build has besides the script front end. The factory may add observers
+// to the session; it answers null when it cannot start (the reason goes to error).
+using FrontEndFactory = std::function<std::unique_ptr<FrontEnd>(
+    const ProgramOptions& options, Session& session, std::string& error)>;
+void RegisterFrontEnd(const std::string& name, FrontEndFactory factory);
+bool HasFrontEnd(const std::string& name);
+
+}  // namespace fsx::framework

@@ -1,0 +1,144 @@
+#include "framework/ProgramOptions.h"
+
+#include <cstdlib>
+
+namespace fsx::framework {
+
+namespace {
+
+std::vector<std::string> SplitEntries(const std::string& value) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        std::size_t end = value.find(';', start);
+        if (end == std::string::npos) end = value.size();
+        if (end > start) entries.push_back(value.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
+std::string DefaultStore(const Environment& env) {
+    if (auto data = env("XDG_DATA_HOME"); data && !data->empty()) return *data + "/fsexport/company.db";
+    std::string home = env("HOME").value_or("");
+    return home + "/.local/share/fsexport/company.db";
+}
+
+}  // namespace
+
+std::string ProgramOptions::CommandLineText() const {
+    std::string text;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) text += ' ';
+        text += arguments[i];
+    }
+    return text;
+}
+
+Environment ProcessEnvironment() {
+    return [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        if (v == nullptr) return std::nullopt;
+        return std::string(v);
+    };
+}
+
+OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const Environment& env) {
+    OptionsResult result;
+    ProgramOptions o;
+    auto fail = [&](std::string why) {
+        result.error = std::move(why);
+        return result;
+    };
+    auto fromEnv = [&](const char* name) -> std::optional<std::string> {
+        auto v = env(name);
+        if (v && v->empty()) return std::nullopt;
+        return v;
+    };
+    std::string error;
+    // The environment first; the command line adds to it and wins.
+    o.storePath = fromEnv("FSEXPORT_STORE").value_or(DefaultStore(env));
+    o.user = fromEnv("FSEXPORT_USER");
+    o.ui = fromEnv("FSEXPORT_UI").value_or("auto");
+    o.script = fromEnv("FSEXPORT_SCRIPT");
+    o.transcript = fromEnv("FSEXPORT_TRANSCRIPT");
+    if (auto drives = fromEnv("FSEXPORT_DRIVES"))
+        for (const std::string& e : SplitEntries(*drives)) {
+            auto d = platform::ParseDriveOption(e, error);
+            if (!d) return fail("FSEXPORT_DRIVES: " + error);
+            o.drives.push_back(*d);
+        }
+    if (auto shares = fromEnv("FSEXPORT_SHARES"))
+        for (const std::string& e : SplitEntries(*shares)) {
+            auto s = platform::ParseShareOption(e, error);
+            if (!s) return fail("FSEXPORT_SHARES: " + error);
+            o.shares.push_back(*s);
+        }
+
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            o.arguments.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = arg.substr(2), value;
+        bool hasValue = false;
+        if (std::size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.erase(eq);
+            hasValue = true;
+        }
+        if (name == "help" || name == "version") {
+            if (hasValue) return fail("--" + name + " takes no value");
+            (name == "help" ? o.help : o.version) = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"store", "user", "ui", "script", "transcript", "drive", "share"};
+        bool known = false;
+        for (const char* k : kWithValue) known = known || name == k;
+        if (!known) return fail("unknown option " + arg);
+        if (!hasValue) {
+            if (i + 1 >= args.size()) return fail("--" + name + " needs a value");
+            value = args[++i];
+        }
+        if (name == "store") o.storePath = value;
+        else if (name == "user") o.user = value;
+        else if (name == "ui") o.ui = value;
+        else if (name == "script") o.script = value;
+        else if (name == "transcript") o.transcript = value;
+        else if (name == "drive") {
+            auto d = platform::ParseDriveOption(value, error);
+            if (!d) return fail("--drive: " + error);
+            o.drives.push_back(*d);
+        } else {
+            auto s = platform::ParseShareOption(value, error);
+            if (!s) return fail("--share: " + error);
+            o.shares.push_back(*s);
+        }
+    }
+    if (o.ui != "auto" && o.ui != "tty" && o.ui != "script") return fail("--ui takes auto, tty or script, not \"" + o.ui + "\"");
+    if (o.storePath.empty()) return fail("--store needs a file");
+    if (o.user && o.user->empty()) o.user.reset();
+    result.options = std::move(o);
+    return result;
+}
+
+std::string UsageText(const std::string& programName) {
+    return "usage: " + programName +
+           " [options] [--] [WINDOW,MESSAGE,FUNCTION,OUTPUT]\n"
+           "  --store FILE                     the company store (FSEXPORT_STORE)\n"
+           "  --user ID                        the host user logged in (FSEXPORT_USER)\n"
+           "  --ui auto|tty|script             the front end (FSEXPORT_UI)\n"
+           "  --script FILE                    the script, - for standard input (FSEXPORT_SCRIPT)\n"
+           "  --transcript FILE                where the transcript goes (FSEXPORT_TRANSCRIPT)\n"
+           "  --drive L=DIR[,TYPE][,ro]        map a drive letter (FSEXPORT_DRIVES, ';' between)\n"
+           "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share (FSEXPORT_SHARES, likewise)\n"
+           "  --help, --version\n";
+}
+
+}  // namespace fsx::framework

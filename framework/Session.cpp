@@ -1,0 +1,53 @@
+#include "framework/Session.h"
+
+#include <algorithm>
+
+#include "framework/Diagnostics.h"
+
+namespace fsx::framework {
+
+namespace {
+Session* g_current = nullptr;
+}
+
+Session::Session() : Session(std::make_unique<AbsentPerson>()) {}
+
+Session::Session(std::unique_ptr<FrontEnd> frontEnd)
+    : frontEnd_(frontEnd ? std::move(frontEnd) : std::make_unique<AbsentPerson>()),
+      windows_(std::make_unique<WindowSystem>(*this)),
+      previous_(g_current) {
+    g_current = this;
+}
+
+Session::~Session() {
+    // The windows go first: they may still tell observers nothing, but must not outlive us.
+    windows_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+Session& Session::Current() {
+    if (g_current == nullptr) {
+        // Code that runs without a session (a unit test of a dialog, say) runs headless.
+        static Session* headless = new Session();
+        (void)headless;
+    }
+    return *g_current;
+}
+
+void Session::SetFrontEnd(std::unique_ptr<FrontEnd> frontEnd) {
+    frontEnd_ = frontEnd ? std::move(frontEnd) : std::make_unique<AbsentPerson>();
+}
+
+void Session::AddObserver(EventObserver* observer) { observers_.push_back(observer); }
+
+void Session::RemoveObserver(EventObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Session::ReportError(const std::string& text) {
+    Notify([&](EventObserver& o) { o.Error(text); });
+    Diagnose(text);
+    RaiseExitStatus(2);
+}
+
+}  // namespace fsx::framework
