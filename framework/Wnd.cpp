@@ -151,7 +151,10 @@ BOOL IsWindowEnabled(HWND h) { return Windows().IsEnabled(h) ? TRUE : FALSE; }
 BOOL IsWindow(HWND h) { return h != nullptr; }
 BOOL ShowWindow(HWND h, int command) { return Windows().Show(h, command) ? TRUE : FALSE; }
 BOOL IsWindowVisible(HWND h) { return Windows().IsVisible(h) ? TRUE : FALSE; }
-BOOL UpdateWindow(HWND h) { return h != nullptr; }
+BOOL UpdateWindow(HWND h) {
+    Windows().Update(h);
+    return h != nullptr;
+}
 BOOL BringWindowToTop(HWND h) {
     Windows().BringToTop(h);
     return h != nullptr;

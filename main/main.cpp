@@ -7,6 +7,9 @@
 #include "src/resources/Edition.h"
 #include "src/resources/StringTable.h"
 
+// The application object is a global of the program library that main does not name; once it
+// exists, main (or main/CMakeLists.txt, linking fsx_program whole) must make sure the linker
+// keeps it, or RunApplication finds no application object.
 int main(int argc, char** argv) {
     fsx::resources::RegisterDialogTemplates();
     fsx::framework::ProgramInfo info{fsx::edition::ProgramName(), fsx::edition::ProductText(),

@@ -121,16 +121,19 @@ int ScriptFrontEnd::AnswerMessageBox(const MessageBoxRequest& request) {
             continue;
         }
         const Action& a = *line->action;
+        if (IsOkOnly(request.type)) {
+            // Only "answer ok" fits an OK box; any other line waits for what comes next.
+            if (a.kind == Action::Kind::Answer && a.answer == IDOK) ++next_;
+            break;
+        }
         if (a.kind != Action::Kind::Answer) {
-            // Not taken: the line waits for whatever comes next.
-            if (!IsOkOnly(request.type))
-                Error(*line, std::string("\"") + ActionName(a.kind) + "\" while " + BoxName(request) +
-                                 " waits for an answer");
+            Error(*line, std::string("\"") + ActionName(a.kind) + "\" while " + BoxName(request) +
+                             " waits for an answer");
             break;
         }
         ++next_;
         UINT buttons = request.type & MB_TYPEMASK;
-        bool fits = (a.answer == IDOK && (buttons == MB_OK || buttons == MB_OKCANCEL)) ||
+        bool fits = (a.answer == IDOK && buttons == MB_OKCANCEL) ||
                     ((a.answer == IDYES || a.answer == IDNO) && (buttons == MB_YESNO || buttons == MB_YESNOCANCEL));
         if (fits) answer = a.answer;
         else Error(*line, "\"" + line->source + "\" does not fit " + BoxName(request));

@@ -1,7 +1,7 @@
 // The script front end: plays a person from a script (Script.h).
 //
 // It takes the next line whenever the program waits. A line that does not fit what waits is
-// not taken: an OK-only box whose next line is not "answer" gets OK, a file dialog whose next
+// not taken: an OK-only box whose next line is not "answer ok" gets OK, a file dialog whose next
 // line is neither "save" nor "nosave" is cancelled, any other box without "answer" is a script
 // error and gets No. When the script runs out, a waiting dialog gets "close" (and is abandoned
 // if it still waits), an OK-only box OK, a file dialog is cancelled, any other box is a script

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TempDir.h"
+#include "framework/Cp932.h"
+#include "framework/PathMapping.h"
+#include "framework/Profile.h"
+#include "framework/Win32Files.h"
+
+namespace fsx::framework::testing {
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    platform::ScopedPathMapping scoped{platform::PathMapping()};
+    void SetUp() override {
+        scoped.Get().MapDrive({'C', dir.Path(), DRIVE_FIXED, false});
+        dir.Write("Def.ini",
+                  "; comment\r\n[Other]\r\nQR57=9\r\n[programlevel]\r\n  qr57 =  1x  \r\nEmpty=\r\n"
+                  "Quoted=\" a \"\r\nLong=abc\x95\x5C" "def\r\n[ProgramLevel]\r\nQR57=2\r\n");
+    }
+    std::string Read(const char* section, const char* key, const char* def, DWORD size = 16,
+                     const char* file = "C:\\Def.ini") {
+        char buffer[64];
+        DWORD n = GetPrivateProfileStringA(section, key, def, buffer, size, file);
+        EXPECT_EQ(n, std::string(buffer).size());
+        return buffer;
+    }
+};
+
+TEST_F(ProfileTest, TheWin32Rules) {
+    EXPECT_EQ(Read("ProgramLevel", "QR57", "1"), "1x");  // names without case, first section, trimmed
+    EXPECT_EQ(Read("ProgramLevel", "Empty", "1"), "");   // an empty value stays empty
+    EXPECT_EQ(Read("ProgramLevel", "Missing", " 1 "), "1");
+    EXPECT_EQ(Read("Nowhere", "QR57", "1"), "1");
+    EXPECT_EQ(Read("ProgramLevel", "QR57", "1", 16, "C:\\None.ini"), "1");
+    EXPECT_EQ(Read("ProgramLevel", "Quoted", ""), " a ");
+    EXPECT_EQ(Read("ProgramLevel", "Long", "", 5), "abc");  // cut before the double-byte character
+    EXPECT_EQ(Read("ProgramLevel", "Long", "", 6), "abc\x95\x5C");
+    EXPECT_EQ(Read("ProgramLevel", "QR57", "1", 2), "1");
+    EXPECT_EQ(GetPrivateProfileIntA("Other", "QR57", 0, "C:\\Def.ini"), 9u);
+}
+
+TEST_F(ProfileTest, NamesAndRelativeFiles) {
+    char buffer[64];
+    DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, "C:\\Def.ini");
+    EXPECT_EQ(std::string(buffer, n), std::string("Other\0programlevel\0ProgramLevel\0", 32));
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
+    EXPECT_EQ(Read("Other", "QR57", "", 16, "Def.ini"), "9");
+}
+
+}  // namespace
+}  // namespace fsx::framework::testing
