@@ -2,9 +2,9 @@
 // delivering every sum.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "host/ClAccConnect.h"
 #include "host/ClDataMgr.h"
