@@ -29,7 +29,8 @@ std::string ProgramFolder() {
         if (length < buffer.size()) {
             const std::string_view path(buffer.data(), length);
             const std::size_t slash = fsx::cp932::FindLastChar(path, '\\');
-            return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+            return slash == std::string_view::npos ? std::string()
+                                                   : std::string(path.substr(0, slash + 1));
         }
         if (buffer.size() >= 32768) return {};
         buffer.resize(buffer.size() * 2);
