@@ -52,7 +52,7 @@ struct ProgressLog {
     std::string caption;  // UTF-8
 };
 class ProgressProbe {
-public:
+  public:
     ProgressProbe();
     ~ProgressProbe();
     ProgressProbe(const ProgressProbe&) = delete;
@@ -60,7 +60,7 @@ public:
     ProgressWindow* Window();
     ProgressLog Log() const;
 
-private:
+  private:
     struct State;
     State* state_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/Cp932.h"
+#include "host/HostSetup.h"
 #include "host/TaskMemory.h"
 #include "src/aggregation/StatementAggregator.h"
 #include "tests/aggregation/HostFixture.h"
@@ -22,7 +23,8 @@ json WithTexts(const json& texts, const json& faults = json::object()) {
 
 const json kTexts = {
     {"0", "Note=3\r\n"},
-    {"100", "InputMode = 1\r\n[Note_01]\r\nDisp=1\r\n[Note_02]\r\nDisp=0\r\n[Note_03]\r\nDisp=257\r\n"},
+    {"100",
+     "InputMode = 1\r\n[Note_01]\r\nDisp=1\r\n[Note_02]\r\nDisp=0\r\n[Note_03]\r\nDisp=257\r\n"},
     {"1000", "&lt;ID&gt;01\r\n重要な会計方針 A&amp;B\r\n"}};
 
 TEST(NotesSource, ReadsTheThreeTexts) {
@@ -42,6 +44,7 @@ TEST(NotesSource, ReadsTheThreeTexts) {
     NoteLines lines{"stale"};
     BuildNoteLines(text, lines);
     EXPECT_EQ(lines, (NoteLines{"<ID>01", fsx::cp932::FromUtf8("重要な会計方針 A&B")}));
+    EXPECT_EQ(fsx::host::OutstandingTaskMemoryBlocks(), 0u);
 }
 
 TEST(NotesSource, SwitchesOff) {
@@ -99,6 +102,8 @@ TEST(NotesSource, TextsTheHostDoesNotDeliver) {
         unsigned char* block = reinterpret_cast<unsigned char*>(1);
         EXPECT_EQ(aggregator.ReadStoredText(1000, &block), 0);
         EXPECT_EQ(block, nullptr);
+        // Every block that the host handed out has been released.
+        EXPECT_EQ(fsx::host::OutstandingTaskMemoryBlocks(), 0u);
     }
 }
 
