@@ -15,8 +15,7 @@ namespace {
 constexpr long kEndOfSums = 5000;
 // The status of a figure record that could not be allocated.
 constexpr long kNoRecord = -1001;
-// Elements of a sum array: month positions 0 (brought in) to 12, then 13
-// and 14.
+// Elements of a sum array: month positions 0 (brought in) to 12, then 13 and 14.
 constexpr int kLastElement = 14;
 // Month positions of the closing items that the search conditions may carry.
 constexpr std::int16_t kYearEndPosition = 18;
@@ -27,8 +26,8 @@ struct SumArrays {
     const std::int64_t* credit;
 };
 
-// Adds elements from..to of both arrays into dr and cr. Positions outside the
-// arrays have no element and add nothing.
+// Adds elements from..to of both arrays into dr and cr. Positions outside the arrays have no
+// element and add nothing.
 void AddElements(const SumArrays& sums, int from, int to, DecimalAmount& dr, DecimalAmount& cr) {
     from = std::max(from, 0);
     to = std::min(to, kLastElement);
@@ -58,8 +57,7 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
     if (ruleObject_ == nullptr) {
         ruleObject_ = new (std::nothrow) ClRuleKamoku();
         if (ruleObject_ == nullptr) return 0;
-        // A rule that cannot be bound to the selected data set would read someone
-        // else's sums.
+        // A rule that cannot be bound to the selected data set would read someone else's sums.
         if (!AttachToSelectedDataSet(*ruleObject_)) {
             delete ruleObject_;
             ruleObject_ = nullptr;
@@ -68,8 +66,7 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
     }
 
     advance(100, 300);
-    // The host takes the conditions by a mutable pointer; it gets a copy of its
-    // own.
+    // The host takes the conditions by a mutable pointer; it gets a copy of its own.
     StFINDINFO conditions = *findInfo;
     ruleObject_->MoveReady(ClRuleKamoku::_RuleKamokuSumType_Base{1},
                            ClRuleKamoku::_RuleKamokuSumType_Bmn{0},
@@ -89,10 +86,9 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
     const bool withYearEnd =
         findInfo->item[1].connector != 0 && findInfo->item[2].value == kYearEndPosition;
     const bool withHalfYear = dataInfo->interimFlag == 1 && end == kHalfYearPosition;
-    // Whether the amounts brought into the year belong to the period for accounts
-    // outside the balance sheet: only when the period starts no later than the
-    // month of introduction, or at the first month when the data set was not
-    // introduced during the year.
+    // Whether the amounts brought into the year belong to the period for accounts outside the
+    // balance sheet: only when the period starts no later than the month of introduction, or at the
+    // first month when the data set was not introduced during the year.
     const int introMonth = dataInfo->introMonth;
     const bool openingInPeriod = introMonth != 0 ? start <= introMonth : start == 1;
 
@@ -118,8 +114,7 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
         }
         const DecimalAmount opening = debitSide ? dr - cr : cr - dr;
 
-        // Whatever its row kind; a later account of the code replaces an earlier
-        // one.
+        // Whatever its row kind; a later account of the code replaces an earlier one.
         if (sum.characterCode == kCarrySourceCode) carry = opening;
 
         dr = DecimalAmount();
@@ -132,8 +127,7 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
         const DecimalAmount closing = debitSide ? (opening + dr) - cr : (opening + cr) - dr;
 
         if (sum.rowKind == 1) continue;
-        // Computed before the record is made, so that an overflow leaves nothing
-        // half-built.
+        // Computed before the record is made, so that an overflow leaves nothing half-built.
         const DecimalAmount change = closing - opening;
         auto* record = new (std::nothrow) FigureRecord{};
         if (record == nullptr) {
@@ -155,8 +149,8 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
     if (status != 0) return 0;
 
     if (!openingInPeriod) {
-        // The opening of the carried account lands on the closing balance of the
-        // last record of the target code; its change stays as it was.
+        // The opening of the carried account lands on the closing balance of the last record of the
+        // target code; its change stays as it was.
         const auto target =
             std::find_if(figureList_->rbegin(), figureList_->rend(), [](const FigureRecord* r) {
                 return r != nullptr && r->characterCode == kCarryTargetCode;
