@@ -82,7 +82,7 @@ void LinkApp::BuildFindInfo(StFINDINFO* find, const StDATAINFO* data, std::int16
     std::memset(find, 0, sizeof *find);
     SetItem(find->item[0], 4, startIndex);  // from the first position
     find->item[0].connector = 1;
-    SetItem(find->item[1], 6, endIndex);    // to the last position
+    SetItem(find->item[1], 6, endIndex);  // to the last position
     int count = 2;
     // Extra single positions, each linked to the item before it: the half-year closing when
     // the period ends with the sixth month of an interim data set, the year-end closing when

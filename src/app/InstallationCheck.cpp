@@ -32,7 +32,8 @@ InstallationCode ReadInstallationCode() {
     char value[16] = {};
     GetPrivateProfileStringA("ProgramLevel", "QR57", "1", value, sizeof value, path.c_str());
     if (value[0] == '\0') return kInstallationMissing;
-    const std::int32_t level = ReadLeadingNumber(std::string_view(value, strnlen(value, sizeof value)));
+    const std::int32_t level =
+        ReadLeadingNumber(std::string_view(value, strnlen(value, sizeof value)));
     if (level == 1) return kInstallationOk;
     return level >= 2 ? kInstallationTooNew : kInstallationTooOld;
 }
@@ -41,15 +42,18 @@ const std::string& InstallationMessage(InstallationCode code) {
     switch (code) {
         case kInstallationTooOld:
             return FSX_SJ(
-                "ご利用の連動コンポーネントは、インストールされているES_APRPACKAGENAMEでは使用できま"
+                "ご利用の連動コンポーネントは、インストールされているES_"
+                "APRPACKAGENAMEでは使用できま"
                 "せん。\nES_APRPACKAGENAMEの最新版を入手してインストールしてからご利用ください。");
         case kInstallationTooNew:
             return FSX_SJ(
-                "ご利用の連動コンポーネントは、インストールされているES_APRPACKAGENAMEでは使用できま"
+                "ご利用の連動コンポーネントは、インストールされているES_"
+                "APRPACKAGENAMEでは使用できま"
                 "せん。\n連動コンポーネントの最新版を入手してインストールしてからご利用ください。");
         default:
             return FSX_SJ(
-                "動作環境が不正です。\nES_APRPACKAGENAMEが正しくインストールされているか確認してくだ"
+                "動作環境が不正です。\nES_"
+                "APRPACKAGENAMEが正しくインストールされているか確認してくだ"
                 "さい。");
     }
 }

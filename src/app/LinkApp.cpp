@@ -11,10 +11,12 @@
 #include "host/ClAccConnect.h"
 #include "host/ClDataMgr.h"
 #include "host/ClSysUser.h"
+#include "src/aggregation/StatementAggregator.h"
 #include "src/app/DataSetTexts.h"
 #include "src/app/LeadingNumber.h"
 #include "src/dialogs/ConditionsDialog.h"
 #include "src/dialogs/ProgressWindow.h"
+#include "src/report/ReportWriter.h"
 #include "src/resources/Edition.h"
 
 namespace {
@@ -29,7 +31,8 @@ std::string ProgramFolder() {
         if (length < buffer.size()) {
             const std::string_view path(buffer.data(), length);
             const std::size_t slash = fsx::cp932::FindLastChar(path, '\\');
-            return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+            return slash == std::string_view::npos ? std::string()
+                                                   : std::string(path.substr(0, slash + 1));
         }
         if (buffer.size() >= 32768) return {};
         buffer.resize(buffer.size() * 2);
@@ -166,18 +169,81 @@ BOOL LinkApp::InitInstance() {
     CWaitCursor waitCursor;
     progress.Reset();
 
+    // 13. The aggregator and the writer borrow the window and the application's containers.
+    StatementAggregator aggregator;
+    ReportWriter writer;
+    aggregator.SetProgressWindow(&progress);
+    aggregator.SetFigureList(&figureList);
+    writer.progressWindow = &progress;
+    writer.figureList = &figureList;
+    writer.ownerWindow = progress.GetSafeHwnd();
+    writer.statementVariant = statementVariant;
+
     // 14.
     BuildFindInfo(&findInfo, &dataInfo, startMonth, endMonth);
 
-    (void)consumptionTaxFlag;
-    (void)statementVariant;
+    // 15. Progress 0 to 500. A failed aggregation ends the run: a report of partial figures
+    // would be accepted by the tax application as if it were whole.
+    int aggregated = 0;
+    try {
+        aggregated = aggregator.Aggregate(consumptionTaxFlag, &findInfo, &dataInfo);
+    } catch (const DecimalOverflow&) {
+        aggregated = 0;
+    }
+    if (aggregated == 0) {
+        ::MessageBoxA(
+            progress.GetSafeHwnd(),
+            FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。").c_str(),
+            FSX_SJ("決算書").c_str(), MB_OK | MB_ICONEXCLAMATION);
+        progress.Close();
+        RestoreWaitCursor();
+        resultCode = kResultFailed;
+        return FALSE;
+    }
 
-    // The aggregation (step 15 on) is not part of the program yet: the run ends here and the
-    // host hears of a failure, since nothing was exported.
+    // 16. Notes, when the data set keeps them and they are switched on.
+    if (aggregator.IsInputModeOn() == 1 && aggregator.IsNoteOn() == 1) {
+        NoteDisplayFlags& flags = TheNoteDisplayFlags();
+        flags.fill(0);
+        aggregator.ReadNoteDisplayFlags(flags);
+        std::string notes;
+        aggregator.ReadNoteText(notes);
+        SetNoteLines(std::move(notes));
+        writer.noteDisplayFlags = &flags;
+        writer.noteLines = &noteLines;
+        writer.notesPresent = 1;
+    } else {
+        writer.notesPresent = 0;
+    }
+
+    // 17. The report covers 500 to 1000.
+    writer.SetProgressBase(500);
+
+    // 18.
+    if (writer.WriteReport(outputPath.c_str(), functionId, &dataInfo) != 0) {
+        // 19. Started by the host, the path remembered before stays remembered.
+        conditions.SaveSettings(startMonth, endMonth, statementVariant,
+                                startedByHost == 1 ? nullptr : outputPath.c_str());
+        progress.Close();
+        RestoreWaitCursor();
+        ::MessageBoxA(
+            progress.GetSafeHwnd(),
+            FSX_SJ("決算書情報の出力が終了しました。\n\nアプリケーションを終了します。").c_str(),
+            FSX_SJ("決算書").c_str(), MB_OK | MB_ICONINFORMATION);
+        return CWinApp::InitInstance();
+    }
+
+    // 20.
+    ::MessageBoxA(
+        progress.GetSafeHwnd(),
+        FSX_SJ("XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。").c_str(),
+        FSX_SJ("決算書").c_str(), MB_OK | MB_ICONEXCLAMATION);
     progress.Close();
     RestoreWaitCursor();
     resultCode = kResultFailed;
     return FALSE;
+    // 21. Leaving: the writer, the aggregator, the wait cursor, the progress window and then
+    // the conditions dialog end in that order (reverse order of construction).
 }
 
 int LinkApp::ExitInstance() {

@@ -20,7 +20,7 @@
 class ClSetData;
 
 class LinkApp : public CWinApp {
-public:
+  public:
     // Outcome of the run, posted to the host as lParam of the result message.
     enum ResultCode : std::int32_t {
         kResultFinished = 0,

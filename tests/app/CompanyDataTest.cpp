@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // A store made from a small document, opened through the host connection.
 class CompanyData : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         fsx::host::Reset();
         if (!store_.empty()) fs::remove(store_);
@@ -91,8 +91,8 @@ TEST_F(CompanyData, ConsumptionTaxOfTheDataSet) {
 }
 
 TEST_F(CompanyData, FailedConsumptionTaxReadLeavesTheRecord) {
-    Open("[1, 1]", DataSet("D1", 1, "One",
-                           R"(, "consumption_tax": 1, "faults": {"consumption_tax": 3})"));
+    Open("[1, 1]",
+         DataSet("D1", 1, "One", R"(, "consumption_tax": 1, "faults": {"consumption_tax": 3})"));
     LinkApp app;
     StSHOHIZEIINFO tax;
     std::memset(&tax, 0xEE, sizeof tax);

@@ -17,7 +17,7 @@ using fsx::app::InstallationCode;
 
 // Runs each case in a fresh working directory of its own.
 class InstallationCheck : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = fsx::platform::Paths().CurrentDirectory();
         char pattern[] = "/tmp/fsx-install-XXXXXX";

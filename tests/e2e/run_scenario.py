@@ -5,7 +5,8 @@ A scenario is data (scenarios/NAME.json):
 
   description   what the scenario shows
   editions      executables to run it against, default ["FsExportStd", "FsExportWel"]
-  store         name of a document in stores/ (without .json), a whole document, or null
+  store         name of a document in stores/ (without .json), "@sample" for the sample
+                company of the repository, a whole document, or null
                 for a store that does not exist ($WORK/missing.db)
   store_patch   merged into the document (objects key by key, everything else replaced)
   program_dir   the folder (in the work folder) that the executable is copied into, default
@@ -108,7 +109,9 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep):
         if store is None:
             db = os.path.join(work, "missing.db")
         elif isinstance(store, str):
-            with open(os.path.join(HERE, "stores", store + ".json"), encoding="utf-8") as f:
+            path = (os.path.join(HERE, "..", "..", "sample", "company.json") if store == "@sample"
+                    else os.path.join(HERE, "stores", store + ".json"))
+            with open(path, encoding="utf-8") as f:
                 store = json.load(f)
         if store is not None:
             store = merge(store, sc.get("store_patch", {}))
