@@ -12,7 +12,7 @@
 namespace {
 
 using fsx::test::Account;
-using fsx::test::AccountSpec;
+using fsx::test::AccountRow;
 using fsx::test::DataInfo;
 using fsx::test::DataSet;
 using fsx::test::FindInfo;
@@ -394,7 +394,7 @@ TEST(Aggregate, GuardedAdditionLimit) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     struct Case {
         const char* what;
-        AccountSpec spec;
+        AccountRow row;
         bool overflows;
         Figures figures;
     };
@@ -454,7 +454,7 @@ TEST(Aggregate, GuardedAdditionLimit) {
         SCOPED_TRACE(c.what);
         // The account after the one that overflows is never reached; the one before stays.
         const json accounts = json::array(
-            {Account({.key = 100, .name = "Before", .code = 0x80880100}), Account(c.spec),
+            {Account({.key = 100, .name = "Before", .code = 0x80880100}), Account(c.row),
              Account({.key = 200, .name = "After", .code = 0x80880100})});
         UseStore(DataSet(accounts));
         OwnedList owned;

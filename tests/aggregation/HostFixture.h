@@ -16,7 +16,7 @@ namespace fsx::test {
 // Sparse sum arrays: position -> amount in 1/10000 yen; missing positions are zero.
 using Positions = std::map<int, std::int64_t>;
 
-struct AccountSpec {
+struct AccountRow {
     std::int32_t key = 0;
     std::string name;  // UTF-8
     std::uint32_t code = 0;
@@ -29,7 +29,7 @@ struct AccountSpec {
     std::string totalName = "";
 };
 
-nlohmann::json Account(const AccountSpec& spec);
+nlohmann::json Account(const AccountRow& row);
 
 // A data set "D0001" (number 1) of the fiscal year April 2025 to March 2026 holding accounts.
 nlohmann::json DataSet(const nlohmann::json& accounts, int introMonth = 0, int interim = 0);

@@ -19,19 +19,19 @@ nlohmann::json Array(const Positions& positions) {
 
 }  // namespace
 
-nlohmann::json Account(const AccountSpec& spec) {
+nlohmann::json Account(const AccountRow& row) {
     char code[16];
-    std::snprintf(code, sizeof code, "0x%08X", spec.code);
-    return {{"key", spec.key},
-            {"name", spec.name},
-            {"total_name", spec.totalName},
-            {"row_kind", spec.rowKind},
-            {"side", spec.side},
+    std::snprintf(code, sizeof code, "0x%08X", row.code);
+    return {{"key", row.key},
+            {"name", row.name},
+            {"total_name", row.totalName},
+            {"row_kind", row.rowKind},
+            {"side", row.side},
             {"code", code},
-            {"debit_a", Array(spec.debitA)},
-            {"credit_a", Array(spec.creditA)},
-            {"debit_b", Array(spec.debitB)},
-            {"credit_b", Array(spec.creditB)}};
+            {"debit_a", Array(row.debitA)},
+            {"credit_a", Array(row.creditA)},
+            {"debit_b", Array(row.debitB)},
+            {"credit_b", Array(row.creditB)}};
 }
 
 nlohmann::json DataSet(const nlohmann::json& accounts, int introMonth, int interim) {
