@@ -92,8 +92,7 @@ void DialogManager::Apply(DialogWindow& dialog, const Input& input) {
         case Input::Kind::Key: {
             windows_.SetHeldModifiers(&input.key);
             Key(dialog, input.key);
-            if (windows_.FindDialog(dh) != nullptr) windows_.SetHeldModifiers(nullptr);
-            else windows_.SetHeldModifiers(nullptr);
+            windows_.SetHeldModifiers(nullptr);
             return;
         }
         case Input::Kind::Type: {

@@ -46,6 +46,9 @@ public:
     virtual void ParentChanged(WindowRef /*window*/, WindowRef /*parent*/) {}
     // A message was posted to the host's window.
     virtual void Posted(HWND, UINT, WPARAM, LPARAM) {}
+    // A shown dialog repainted itself (UpdateWindow): its controls may show new state, such as a
+    // progress bar's position. Not part of the transcript.
+    virtual void Repainted(const DialogWindow&) {}
     // A front end's error (a script error), UTF-8.
     virtual void Error(const std::string&) {}
 };

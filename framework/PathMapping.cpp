@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "framework/AsciiText.h"
 #include "framework/Cp932.h"
 #include "framework/Win32Files.h"
 
@@ -13,13 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+using fsx::framework::EqualsNoCase;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

@@ -9,24 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "framework/AsciiText.h"
 #include "framework/Cp932.h"
 #include "framework/PathMapping.h"
 
 namespace {
 
+using fsx::framework::EqualsNoCase;
+
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x < 0x80 && y < 0x80 ? std::tolower(x) != std::tolower(y) : x != y) return false;
-    }
-    return true;
 }
 
 struct Entry {

@@ -66,7 +66,9 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     }
     ProgramOptions& o = *parsed.options;
     if (o.help) {
-        std::printf("%s", UsageText(info.name).c_str());
+        std::vector<std::string> frontEnds{"script"};
+        for (const auto& entry : FrontEnds()) frontEnds.push_back(entry.first);
+        std::printf("%s", UsageText(info.name, frontEnds).c_str());
         return 0;
     }
     if (o.version) {

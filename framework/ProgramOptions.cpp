@@ -1,5 +1,6 @@
 #include "framework/ProgramOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fsx::framework {
@@ -128,17 +129,46 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     return result;
 }
 
-std::string UsageText(const std::string& programName) {
-    return "usage: " + programName +
-           " [options] [--] [WINDOW,MESSAGE,FUNCTION,OUTPUT]\n"
-           "  --store FILE                     the company store (FSEXPORT_STORE)\n"
-           "  --user ID                        the host user logged in (FSEXPORT_USER)\n"
-           "  --ui auto|tty|script             the front end (FSEXPORT_UI)\n"
-           "  --script FILE                    the script, - for standard input (FSEXPORT_SCRIPT)\n"
-           "  --transcript FILE                where the transcript goes (FSEXPORT_TRANSCRIPT)\n"
-           "  --drive L=DIR[,TYPE][,ro]        map a drive letter (FSEXPORT_DRIVES, ';' between)\n"
-           "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share (FSEXPORT_SHARES, likewise)\n"
-           "  --help, --version\n";
+std::string UsageText(const std::string& programName, const std::vector<std::string>& frontEnds) {
+    std::string modes = "auto";
+    for (const std::string& f : frontEnds) modes += "|" + f;
+    const bool tty = std::find(frontEnds.begin(), frontEnds.end(), "tty") != frontEnds.end();
+    std::string text =
+        "usage: " + programName + " [options] [--] [WINDOW,MESSAGE,FUNCTION,[OUTPUT]]\n"
+        "Exports the selected data set of the company store as one Shift_JIS XML report, with\n"
+        "the months, the equity statement and the output file chosen in the conditions dialog.\n"
+        "WINDOW,MESSAGE,FUNCTION,OUTPUT is the host's command line: the program then reports\n"
+        "its result (0 finished, 1 cancelled or refused, 2 failed) to WINDOW as MESSAGE with\n"
+        "wParam FUNCTION, and a non-empty OUTPUT fixes the output file.\n"
+        "\n"
+        "Options (environment variable in brackets; the command line wins):\n"
+        "  --store FILE                     the company store [FSEXPORT_STORE]\n"
+        "                                   (default ${XDG_DATA_HOME:-~/.local/share}/fsexport/company.db)\n"
+        "  --user ID                        the host user logged in [FSEXPORT_USER]\n"
+        "                                   (default: the store's current user)\n";
+    const std::string uiOption = "  --ui " + modes;
+    text += uiOption + std::string(uiOption.size() < 35 ? 35 - uiOption.size() : 1, ' ') +
+            "the front end [FSEXPORT_UI]\n";
+    text += tty ? "                                   (auto: tty on a terminal unless a script is given)\n"
+                : "                                   (this build has the script front end only)\n";
+    text +=
+        "  --script FILE                    the script, - for standard input [FSEXPORT_SCRIPT]\n"
+        "  --transcript FILE                the transcript, JSON lines [FSEXPORT_TRANSCRIPT]\n"
+        "                                   (default: standard output with the script front end)\n"
+        "  --drive L=DIR[,TYPE][,ro]        map drive L: onto DIR [FSEXPORT_DRIVES, ';' between]\n"
+        "                                   TYPE fixed (default), removable, remote, cdrom,\n"
+        "                                   ramdisk or unknown; Z: is / unless mapped\n"
+        "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n"
+        "  --help, --version\n"
+        "\n"
+        "QuorvinDef.ini and SUPPORT.INF are read from the program's folder. Unless the store names\n"
+        "host folders, the settings are remembered in ${XDG_CONFIG_HOME:-~/.config}/fsexport/" +
+        programName + ".env\n"
+        "and the output folder offered is ${XDG_DOCUMENTS_DIR:-~/Documents}.\n"
+        "Exit status: 0, also when the export is cancelled or fails (the outcome goes to the\n"
+        "host); 2 after bad options, an unreadable script or a script error.\n"
+        "README.md tells more.\n";
+    return text;
 }
 
 }  // namespace fsx::framework

@@ -51,7 +51,8 @@ struct OptionsResult {
 // args without the program's name.
 OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const Environment& env);
 
-// The usage text of --help.
-std::string UsageText(const std::string& programName);
+// The usage text of --help; frontEnds are the front ends this build has ("script", "tty"), so
+// that the text offers only those.
+std::string UsageText(const std::string& programName, const std::vector<std::string>& frontEnds);
 
 }  // namespace fsx::framework

@@ -36,7 +36,8 @@ public:
     // Calls f on every observer, in registration order.
     template <class F>
     void Notify(F&& f) {
-        for (EventObserver* o : std::vector<EventObserver*>(observers_)) f(*o);
+        // By index: an observer may be removed while it is told.
+        for (std::size_t i = 0; i < observers_.size(); ++i) f(*observers_[i]);
     }
 
     WindowSystem& Windows() { return *windows_; }

@@ -408,6 +408,12 @@ void WindowSystem::BringToTop(HWND h) {
     }
 }
 
+void WindowSystem::Update(HWND h) {
+    if (Control* c = FindControl(h)) h = c->Dialog().Handle();
+    if (DialogWindow* d = FindDialog(h); d != nullptr && d->visible_)
+        session_.Notify([&](EventObserver& o) { o.Repainted(*d); });
+}
+
 bool WindowSystem::Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     if (h == nullptr) return false;
     if (IsProgramWindow(h)) {

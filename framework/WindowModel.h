@@ -192,6 +192,7 @@ public:
     HWND GetFocus() const;
     bool SetForeground(HWND h);
     void BringToTop(HWND h);
+    void Update(HWND h);
     bool Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Send(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 

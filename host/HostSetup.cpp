@@ -1,6 +1,7 @@
 #include "host/HostSetup.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "host/HostState.h"
 
@@ -20,6 +21,15 @@ const DataSet* FindDataSet(const char* dataId) {
     return it == s.company->byDataId.end() ? nullptr : &s.company->dataSets[it->second];
 }
 
+bool CopyDataId(char (&field)[16], const char* dataId) {
+    std::memset(field, 0, sizeof field);
+    if (dataId == nullptr) return false;
+    const std::size_t n = std::strlen(dataId);
+    if (n >= sizeof field) return false;
+    std::memcpy(field, dataId, n);
+    return true;
+}
+
 }  // namespace detail
 
 void Configure(const HostOptions& options) {
@@ -36,5 +46,9 @@ std::string DefaultStorePath() {
 }
 
 void Reset() { detail::TheState() = detail::State{}; }
+
+const std::vector<std::string>& ConnectionCalls() { return detail::TheState().connectionCalls; }
+
+std::optional<SearchConditions> LastSearchConditions() { return detail::TheState().lastSearch; }
 
 }  // namespace fsx::host

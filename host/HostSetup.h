@@ -1,4 +1,5 @@
-// Setup of the host stand-in: which company store it reads and which user is logged in.
+// Setup of the host stand-in: which company store it reads and which user is logged in, and
+// what tests may ask the stand-in about the calls it received.
 //
 // Each edition's main calls Configure once, with the parsed --store and --user options, before
 // the program opens the host connection. Nothing is read here: ClAccConnect::Initiate opens the
@@ -10,6 +11,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "host/Records.h"
 
 namespace fsx::host {
 
@@ -27,11 +31,28 @@ std::string DefaultStorePath();
 
 // Forgets the configuration, the loaded store, open cursors and the connection state, as after
 // a fresh start of the process (for test isolation). Pointers the host handed out before
-// (GetSelectedInfo, GetAppFolderPath) are invalid afterwards.
+// (GetSelectedInfo, GetAppFolderPath, the host-owned objects' state) are invalid afterwards.
 void Reset();
 
 // Blocks from CoTaskMemAlloc that have not been released with CoTaskMemFree (tests check that
 // every text the host hands out is released).
 std::size_t OutstandingTaskMemoryBlocks();
+
+// The connection's operations in the order they were called since the last Reset:
+// "SetAppType 3", "SetUseDataType 1", "Initiate", "ExpSysLink", "DispMsg", "LogOut",
+// "Terminate", "Release".
+const std::vector<std::string>& ConnectionCalls();
+
+// What the last ClRuleKamoku::MoveReady was given (the stand-in filters nothing by it).
+struct SearchConditions {
+    int base = 0;
+    int bmn = 0;
+    int disptype = 0;
+    int past = 0;
+    bool findGiven = false;
+    StFINDINFO find{};
+    bool bumonGiven = false;
+};
+std::optional<SearchConditions> LastSearchConditions();
 
 }  // namespace fsx::host

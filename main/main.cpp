@@ -2,12 +2,17 @@
 // registers the program's dialog templates, hands the store and user to the host, and lets
 // the framework run the application object.
 #include "framework/ProgramMain.h"
+#include "framework/WinApp.h"
 #include "host/HostSetup.h"
+#include "src/app/LinkApp.h"
 #include "src/resources/DialogTemplates.h"
 #include "src/resources/Edition.h"
 #include "src/resources/StringTable.h"
 
 int main(int argc, char** argv) {
+    // The application object lives in the program's static library; naming it here links it
+    // into the executable.
+    if (AfxGetApp() != &theApp) return 2;
     fsx::resources::RegisterDialogTemplates();
     fsx::framework::ProgramInfo info{fsx::edition::ProgramName(), fsx::edition::ProductText(),
                                      fsx::resources::kConnectedProgramVersion};

@@ -200,7 +200,7 @@ def manufacturer():
     c.add("choki_kari", 2310, 0x80440100, "長期借入金", C)
     c.add("daihyo_kari", 2320, 0x80440200, "代表者借入金", C)
     c.add("taishoku", 2330, 0x80440300, "退職給付引当金", C)
-    c.add("lease_debt", 2340, 0x80440400, "ﾘｰｽ債務", C)
+    c.add("lease_debt", 2340, 0x80440400, "ﾘｰｽ債務《長期》", C)
 
     c.section(3000, 0x80200000, "純資産の部", C)
     c.section(3001, 0x80280000, "株主資本", C)
@@ -211,7 +211,7 @@ def manufacturer():
     c.section(3003, 0x80281000, "利益剰余金", C)
     c.add("rieki_junbi", 3310, 0x80281080, "利益準備金", C)
     c.add("betto", 3320, 0x80281040, "別途積立金", C)
-    c.add("shuzen", 3330, 0x80281040, "修繕積立金", C)
+    c.add("shuzen", 3330, 0x80281040, "任意積立金（修繕）", C)
     c.add("kuri_rieki", 3340, 0x80281048, "繰越利益剰余金", C)
     c.add("jiko_kabu", 3410, 0x80280800, "自己株式", C)
     c.section(3004, 0x80240000, "評価・換算差額等", C)

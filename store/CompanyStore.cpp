@@ -253,6 +253,11 @@ void WriteStore(const Document& document, const std::string& path) {
 Document ReadStore(const std::string& path) {
     Document doc;
     try {
+        // SQLite says "unable to open database file" for all of these.
+        struct stat file {};
+        if (::stat(path.c_str(), &file) != 0) throw StoreError(ErrnoText());
+        if (S_ISDIR(file.st_mode)) throw StoreError("is a directory");
+        if (::access(path.c_str(), R_OK) != 0) throw StoreError(ErrnoText());
         Database db(path, SQLITE_OPEN_READONLY);
         {
             Statement s(db, "PRAGMA application_id");

@@ -32,37 +32,34 @@ std::string Quoted(const std::string& path, const std::string& key) {
     return path + "[\"" + key + "\"]";
 }
 
-// Parses JSON and reports keys that occur twice in one object (the parser would silently keep
-// the last one) with their paths.
-class DuplicateKeyFinder {
+// Reports keys that occur twice in one object (the parser would silently keep the last one),
+// with their paths. A pass of its own over the text, without building values, so that it stays
+// linear in the size of the document.
+class DuplicateKeyFinder : public nlohmann::json_sax<json> {
   public:
     explicit DuplicateKeyFinder(std::vector<std::string>& faults) : faults_(faults) {}
 
-    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                EnterChild();
-                frames_.push_back(Frame{event == json::parse_event_t::object_start, {}, {}, 0});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                break;
-            case json::parse_event_t::key:
-                if (!frames_.empty() && parsed.is_string()) {
-                    Frame& top = frames_.back();
-                    top.current = parsed.get<std::string>();
-                    if (!top.keys.insert(top.current).second) {
-                        faults_.push_back(CurrentPath() + ": occurs twice in its object");
-                    }
-                }
-                break;
-            case json::parse_event_t::value:
-                EnterChild();
-                break;
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Enter(true); }
+    bool start_array(std::size_t) override { return Enter(false); }
+    bool end_object() override { return Leave(); }
+    bool end_array() override { return Leave(); }
+    bool key(string_t& key) override {
+        Frame& top = frames_.back();
+        top.current = key;
+        if (!top.keys.insert(key).second) {
+            faults_.push_back(CurrentPath() + ": occurs twice in its object");
         }
         return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
     }
 
   private:
@@ -73,6 +70,19 @@ class DuplicateKeyFinder {
         std::size_t next;     // index of the next element (arrays)
     };
 
+    bool Value() {
+        EnterChild();
+        return true;
+    }
+    bool Enter(bool object) {
+        EnterChild();
+        frames_.push_back(Frame{object, {}, {}, 0});
+        return true;
+    }
+    bool Leave() {
+        frames_.pop_back();
+        return true;
+    }
     void EnterChild() {
         if (!frames_.empty() && !frames_.back().object) {
             frames_.back().current = std::to_string(frames_.back().next++);
@@ -588,12 +598,13 @@ ReadResult ReadDocument(std::string_view jsonText) {
     ReadResult result;
     json root;
     try {
-        root = json::parse(jsonText.begin(), jsonText.end(), DuplicateKeyFinder(result.faults));
+        root = json::parse(jsonText.begin(), jsonText.end());
     } catch (const json::parse_error& e) {
-        result.faults.clear();
         result.faults.push_back(std::string("(document): not a JSON document: ") + e.what());
         return result;
     }
+    DuplicateKeyFinder duplicates(result.faults);
+    json::sax_parse(jsonText.begin(), jsonText.end(), &duplicates);
     Reader reader;
     Document doc;
     reader.ReadRoot(root, doc);

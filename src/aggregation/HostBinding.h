@@ -2,6 +2,8 @@
 // set manager, the selected data set's identifier, the option link, in the host's order.
 #pragma once
 
+#include <cstddef>
+
 #include "host/ClDataMgr.h"
 #include "host/ClSetData.h"
 

@@ -16,12 +16,10 @@ namespace {
 
 const std::string& EquityItemName(int item) {
     static const std::array<std::string, fsx::report::kEquityItems> names = {
-        FSX_SJ("資本金"),         FSX_SJ("資本準備金"),
-        FSX_SJ("その他資本剰余金"), FSX_SJ("利益準備金"),
-        FSX_SJ("別途積立金"),     FSX_SJ("任意積立金"),
-        FSX_SJ("繰越利益剰余金"), FSX_SJ("自己株式"),
-        FSX_SJ("その他有価証券評価差額金"), FSX_SJ("繰延ヘッジ損益"),
-        FSX_SJ("土地再評価差額金"), FSX_SJ("新株予約権"),
+        FSX_SJ("資本金"),         FSX_SJ("資本準備金"),       FSX_SJ("その他資本剰余金"),
+        FSX_SJ("利益準備金"),     FSX_SJ("別途積立金"),       FSX_SJ("任意積立金"),
+        FSX_SJ("繰越利益剰余金"), FSX_SJ("自己株式"),         FSX_SJ("その他有価証券評価差額金"),
+        FSX_SJ("繰延ヘッジ損益"), FSX_SJ("土地再評価差額金"), FSX_SJ("新株予約権"),
     };
     return names[static_cast<std::size_t>(item)];
 }

@@ -21,13 +21,13 @@ struct EquityPair {
 inline constexpr int kEquityItems = 12;
 
 inline constexpr EquityPair kEquityPairs[] = {
-    {0, 0x80288000, EquityNameTest::Any},         {0, 0x80288040, EquityNameTest::Any},
-    {0, 0x80288020, EquityNameTest::Any},         {1, 0x80282080, EquityNameTest::Any},
-    {2, 0x80282040, EquityNameTest::Any},         {3, 0x80281080, EquityNameTest::Any},
-    {4, 0x80281040, EquityNameTest::Contains},    {5, 0x80281040, EquityNameTest::NotContains},
-    {6, 0x80281048, EquityNameTest::Any},         {7, 0x80280800, EquityNameTest::Any},
-    {8, 0x80248000, EquityNameTest::Any},         {9, 0x80244000, EquityNameTest::Any},
-    {10, 0x80242000, EquityNameTest::Any},        {11, 0x80220000, EquityNameTest::Any},
+    {0, 0x80288000, EquityNameTest::Any},      {0, 0x80288040, EquityNameTest::Any},
+    {0, 0x80288020, EquityNameTest::Any},      {1, 0x80282080, EquityNameTest::Any},
+    {2, 0x80282040, EquityNameTest::Any},      {3, 0x80281080, EquityNameTest::Any},
+    {4, 0x80281040, EquityNameTest::Contains}, {5, 0x80281040, EquityNameTest::NotContains},
+    {6, 0x80281048, EquityNameTest::Any},      {7, 0x80280800, EquityNameTest::Any},
+    {8, 0x80248000, EquityNameTest::Any},      {9, 0x80244000, EquityNameTest::Any},
+    {10, 0x80242000, EquityNameTest::Any},     {11, 0x80220000, EquityNameTest::Any},
 };
 
 // The item that also reports the period's net income as a change.

@@ -11,17 +11,17 @@ using namespace std::string_view_literals;
 
 // Tried in this order at every character boundary; the first that stands there is skipped.
 constexpr std::array<std::string_view, 11> kDroppedStrings = {
-    " "sv,                // blank
-    "\x81\x40"sv,         // full-width blank
-    "\x81\x79"sv,         // 【
-    "\x81\x7A"sv,         // 】
-    "\x81\x73"sv,         // 《
-    "\x81\x74"sv,         // 》
-    "\x81\x69"sv,         // （
-    "\x81\x6A"sv,         // ）
-    "\x81\x6D"sv,         // ［
-    "\x81\x6E"sv,         // ］
-    "(\x90\xBB)"sv,       // (製)
+    " "sv,           // blank
+    "\x81\x40"sv,    // full-width blank
+    "\x81\x79"sv,    // 【
+    "\x81\x7A"sv,    // 】
+    "\x81\x73"sv,    // 《
+    "\x81\x74"sv,    // 》
+    "\x81\x69"sv,    // （
+    "\x81\x6A"sv,    // ）
+    "\x81\x6D"sv,    // ［
+    "\x81\x6E"sv,    // ］
+    "(\x90\xBB)"sv,  // (製)
 };
 
 }  // namespace
@@ -47,9 +47,8 @@ int ReportWriter::CleanLabel(std::string_view text, std::string& result) {
         // A double-byte character is copied whole, so a table string is never found inside
         // one; a lead byte at the very end is copied alone.
         std::size_t width =
-            fsx::cp932::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()
-                ? 2
-                : 1;
+            fsx::cp932::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2
+                                                                                               : 1;
         result.append(text.substr(i, width));
         i += width;
     }

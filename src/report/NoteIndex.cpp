@@ -17,8 +17,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Does the text after the first "<ID>" of the line contain the id text?
 bool CarriesId(const std::string& line, const std::string& idText) {
     std::size_t at = line.find(kIdMarker);
-    return at != std::string::npos &&
-           line.find(idText, at + kIdMarker.size()) != std::string::npos;
+    return at != std::string::npos && line.find(idText, at + kIdMarker.size()) != std::string::npos;
 }
 
 }  // namespace
@@ -54,8 +53,7 @@ NoteIndex::NoteIndex(const NoteLines& lines) : lines_(lines) {
                     value = value * 10 + (c - '0');
                 }
                 auto found = byId_.find(value);
-                if (found != byId_.end() &&
-                    (found->second.empty() || found->second.back() != k)) {
+                if (found != byId_.end() && (found->second.empty() || found->second.back() != k)) {
                     found->second.push_back(k);
                 }
             }

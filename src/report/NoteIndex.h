@@ -13,13 +13,13 @@
 namespace fsx::report {
 
 class NoteIndex {
-public:
+  public:
     explicit NoteIndex(const NoteLines& lines);
 
     // Indexes of the "<ID>" lines of the id, first first.
     std::vector<std::size_t> LinesOf(std::int32_t id) const;
 
-private:
+  private:
     const NoteLines& lines_;
     std::unordered_map<std::int32_t, std::vector<std::size_t>> byId_;
     std::vector<std::size_t> digitLengths_;  // decimal lengths of the table's ids

@@ -104,7 +104,8 @@ void ReportWriter::WriteNoteLines(std::int32_t id, int level, XmlOutput* out) {
 
 bool ReportWriter::IsSubtreeWritten(int row) {
     const auto& r = kNotesElementTable[row];
-    if (noteDisplayFlags == nullptr || (*noteDisplayFlags)[static_cast<std::size_t>(r.group)] == 0) {
+    if (noteDisplayFlags == nullptr ||
+        (*noteDisplayFlags)[static_cast<std::size_t>(r.group)] == 0) {
         return false;
     }
     if (IsNoteDisplayed(r.id) == 1) {

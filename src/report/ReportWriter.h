@@ -30,7 +30,7 @@ class NoteIndex;
 }  // namespace fsx::report
 
 class ReportWriter {
-public:
+  public:
     // Records selected from the figure list, in list order; they stay owned by the list.
     using WorkingList = std::vector<const FigureRecord*>;
 
@@ -41,12 +41,12 @@ public:
 
     ProgressWindow* progressWindow = nullptr;
     FigureList* figureList = nullptr;
-    HWND ownerWindow = nullptr;  // owner of the unclassified-asset warnings
+    HWND ownerWindow = nullptr;         // owner of the unclassified-asset warnings
     std::int16_t statementVariant = 1;  // 1 shareholders' equity, 2 members' equity
     int notesPresent = 0;
     NoteLines* noteLines = nullptr;                // meaningful when notesPresent is 1
     NoteDisplayFlags* noteDisplayFlags = nullptr;  // meaningful when notesPresent is 1
-    std::int16_t progressBase = 500;  // per-mille position at which the report starts
+    std::int16_t progressBase = 500;               // per-mille position at which the report starts
 
     void SetProgressBase(std::int16_t base) { progressBase = base; }
 
@@ -90,7 +90,7 @@ public:
     int IsNoteDisplayed(std::int32_t id);
     void WriteNoteLines(std::int32_t id, int level, XmlOutput* out);
 
-private:
+  private:
     int WriteStatement(XmlOutput* out, std::span<const fsx::report::StatementRow> rows);
     int WriteItemList(XmlOutput* out, const WorkingList& list, int level);
     bool IsSubtreeWritten(int row);
@@ -98,6 +98,6 @@ private:
     void Sweep();
     void Advance(std::int16_t from, std::int16_t to);
 
-    const fsx::report::NoteIndex* notesIndex_ = nullptr;  // while the notes list is written
+    const fsx::report::NoteIndex* notesIndex_ = nullptr;      // while the notes list is written
     std::unique_ptr<fsx::report::NoteIndex> transientIndex_;  // for questions outside it
 };

@@ -9,12 +9,12 @@
 namespace fsx::report {
 
 enum class StatementOp {
-    PlainStart,          // start tag without attributes
-    SectionStart,        // start tag labelled by the record of the code
-    Items,               // one "Item" per account whose code contains all bits of the code
-    Total,               // one empty element with label and amount of the record of the code
-    IncomeTaxItems,      // the "Item" lines under "IncomeTaxes"
-    UnclassifiedAssets,  // non-current assets without a subclass
+    PlainStart,                // start tag without attributes
+    SectionStart,              // start tag labelled by the record of the code
+    Items,                     // one "Item" per account whose code contains all bits of the code
+    Total,                     // one empty element with label and amount of the record of the code
+    IncomeTaxItems,            // the "Item" lines under "IncomeTaxes"
+    UnclassifiedAssets,        // non-current assets without a subclass
     UnclassifiedAssetsWarned,  // the same, with one warning box per account
 };
 

@@ -10,7 +10,7 @@
 #include "framework/GlobalMemory.h"
 
 class SupportInfo {
-public:
+  public:
     static constexpr std::size_t kBlockSize = 30000;
 
     SupportInfo() = default;
@@ -28,7 +28,7 @@ public:
 
     std::string folder;  // put in front of "SUPPORT.INF"; empty: the current folder
 
-private:
+  private:
     std::string Value(std::string_view key);
 
     HGLOBAL memory_ = nullptr;

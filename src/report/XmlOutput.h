@@ -16,7 +16,7 @@
 class CFile;
 
 class XmlOutput {
-public:
+  public:
     XmlOutput() = default;
     ~XmlOutput();
     XmlOutput(const XmlOutput&) = delete;
@@ -52,7 +52,7 @@ public:
     bool Failed() const { return failed_; }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     int WriteLine(const std::string& line);
     static void AppendAttributes(std::string& line, const char* attr1, const char* value1,
                                  const char* attr2, const char* value2);

@@ -54,5 +54,16 @@ TEST(ProgramOptions, BadOptionsSayWhy) {
     EXPECT_FALSE(env.options);
 }
 
+TEST(ProgramOptions, UsageOffersTheFrontEndsOfTheBuild) {
+    const std::string scriptOnly = UsageText("FsExportWel", {"script"});
+    EXPECT_NE(scriptOnly.find("usage: FsExportWel "), std::string::npos);
+    EXPECT_NE(scriptOnly.find("--ui auto|script "), std::string::npos);
+    EXPECT_EQ(scriptOnly.find("tty"), std::string::npos);
+    EXPECT_NE(scriptOnly.find("FsExportWel.env"), std::string::npos);
+    const std::string withTty = UsageText("FsExportStd", {"script", "tty"});
+    EXPECT_NE(withTty.find("--ui auto|script|tty "), std::string::npos);
+    EXPECT_NE(withTty.find("auto: tty on a terminal"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace fsx::framework::testing

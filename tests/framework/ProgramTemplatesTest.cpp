@@ -8,6 +8,7 @@
 #include "framework/Dialog.h"
 #include "framework/script/ScriptSession.h"
 #include "src/resources/DialogTemplates.h"
+#include "src/resources/VersionInfo.h"
 
 namespace fsx::framework::testing {
 namespace {
@@ -156,6 +157,13 @@ TEST_F(ProgramTemplates, EnableEventsOnlyAfterShowingAndOnChange) {
         if (j["event"] == "enable") enables.push_back(j);
     EXPECT_THAT(enables, ElementsAre(Json::parse(R"({"event":"enable","window":130,"control":1001,"enabled":false})"),
                                      Json::parse(R"({"event":"enable","window":130,"control":1015,"enabled":true})")));
+}
+
+TEST(VersionInformation, NamesTheLinkedEdition) {
+    const resources::VersionInfo& v = resources::EditionVersionInfo();
+    EXPECT_EQ(v.originalFilename, "FsExportStd.exe");  // the tests link the general edition
+    EXPECT_EQ(v.fileVersionText, "19.00.00");
+    EXPECT_EQ(cp932::ToUtf8(v.productName), "カササギ１９ 総合版");
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST(SampleCompany, NetIncomeReachesRetainedEarnings) {
     }
     EXPECT_GT(netIncome, 0);
     // June's meeting: dividends 4,900,000, legal reserve 490,000, 別途積立金 5,000,000, and
-    // 2,000,000 of 修繕積立金 released.
+    // 2,000,000 of 任意積立金 released.
     EXPECT_EQ(retainedChange, netIncome - 8'390'000LL * 10000);
 }
 
@@ -194,7 +194,7 @@ TEST(SampleCompany, DataSet1ReachesEverySectionOfTheReport) {
     for (const Account& a : d.accounts) {
         if (a.code == 0x80281040) reserves.push_back(a.name);
     }
-    EXPECT_EQ(reserves, (std::vector<std::string>{"別途積立金", "修繕積立金"}));
+    EXPECT_EQ(reserves, (std::vector<std::string>{"別途積立金", "任意積立金（修繕）"}));
     EXPECT_EQ(std::count_if(d.accounts.begin(), d.accounts.end(),
                             [](const Account& a) { return a.code == kCarryBs && a.rowKind == 1; }),
               1);

@@ -1,0 +1,58 @@
+#include "host/ClSaveKessansho.h"
+
+#include <cstring>
+
+#include "host/HostState.h"
+#include "host/TaskMemory.h"
+
+using namespace fsx::host::detail;
+
+long ClSaveBase::AttachSetMgr(ClSetMgr* mgr) {
+    m_setMgr = mgr;
+    return mgr != nullptr ? 0 : kFailed;
+}
+
+long ClSaveBase::SetCurDataID(const char* dataId) {
+    if (!CopyDataId(m_dataId, dataId)) return kFailed;
+    return FindDataSet(m_dataId) != nullptr ? 0 : kNotStored;
+}
+
+long ClSaveBase::AttachOptLink(ClOptLink* link) {
+    m_optLink = link;
+    return link != nullptr ? 0 : kFailed;
+}
+
+namespace {
+
+// A NUL-terminated copy of text from the task allocator.
+unsigned char* Block(const std::string& text, long* size) {
+    auto* block = static_cast<unsigned char*>(CoTaskMemAlloc(text.size() + 1));
+    if (block == nullptr) return nullptr;
+    std::memcpy(block, text.c_str(), text.size() + 1);
+    if (size != nullptr) *size = static_cast<long>(text.size() + 1);
+    return block;
+}
+
+}  // namespace
+
+long ClSaveKessansho::GetDataType02(_SaveKessanshoDataType02_DataKind kind, unsigned char** buffer,
+                                    long* size) {
+    if (buffer == nullptr) return kFailed;
+    *buffer = nullptr;
+    const auto& s = TheState();
+    if (!s.connected || m_setMgr == nullptr || m_optLink == nullptr) return kFailed;
+    const DataSet* d = FindDataSet(m_dataId);
+    if (d == nullptr) return kNotStored;
+    const auto text = d->texts.find(static_cast<std::int32_t>(kind));
+    const auto fault = d->faults.texts.find(static_cast<std::int32_t>(kind));
+    if (fault != d->faults.texts.end() && fault->second != 0) {
+        // A failing read that hands out its block all the same (the caller must free it).
+        if (d->faults.textsWithBuffer) {
+            *buffer = Block(text != d->texts.end() ? text->second : std::string(), size);
+        }
+        return fault->second;
+    }
+    if (text == d->texts.end()) return kNotStored;
+    *buffer = Block(text->second, size);
+    return *buffer != nullptr ? 0 : kFailed;
+}

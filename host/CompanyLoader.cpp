@@ -1,0 +1,98 @@
+#include "host/CompanyLoader.h"
+
+#include <cstring>
+
+#include "framework/Cp932.h"
+#include "store/CompanyStore.h"
+
+namespace fsx::host::detail {
+namespace {
+
+template <std::size_t N>
+void CopyText(char (&field)[N], const std::string& text) {
+    // The store's rules keep every text within its field; cut at a character boundary anyway.
+    const std::string cut = cp932::CutAtBoundary(text, N - 1);
+    std::memcpy(field, cut.data(), cut.size());
+    field[cut.size()] = '\0';
+}
+
+DataSet Convert(const store::DataSet& d) {
+    DataSet out;
+    CopyText(out.info.dataId, cp932::FromUtf8(d.dataId));
+    out.info.dataNo = d.dataNo;
+    CopyText(out.info.companyName, cp932::FromUtf8(d.companyName));
+    out.info.periodStart = d.periodStart;
+    out.info.periodEnd = d.periodEnd;
+    out.info.costReportFlag = d.costReport;
+    out.info.interimFlag = d.interim;
+    out.info.introMonth = d.introMonth;
+    out.info.companiesActLevel = d.companiesActLevel;
+    out.consumptionTax = d.consumptionTax;
+    out.faults = d.faults;
+    out.accounts.reserve(d.accounts.size());
+    for (const store::Account& a : d.accounts) {
+        Account x;
+        x.key = a.key;
+        // The store's rules keep names within the record's fields (64 and 20 bytes).
+        x.name = cp932::CutAtBoundary(cp932::FromUtf8(a.name), 64);
+        x.totalName = cp932::CutAtBoundary(cp932::FromUtf8(a.totalName), 20);
+        x.rowKind = a.rowKind;
+        x.side = a.side;
+        x.code = a.code;
+        x.debitA = a.debitA;
+        x.debitB = a.debitB;
+        x.creditA = a.creditA;
+        x.creditB = a.creditB;
+        out.accounts.push_back(std::move(x));
+    }
+    for (const auto& [kind, text] : d.texts) out.texts[kind] = cp932::FromUtf8(text);
+    return out;
+}
+
+}  // namespace
+
+std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
+                                   std::string& error) {
+    store::Document doc;
+    try {
+        doc = store::ReadStore(path);
+    } catch (const store::StoreError& e) {
+        error = std::string("cannot open the company store ") + e.what();
+        return std::nullopt;
+    }
+    const std::string userId = user.value_or(doc.currentUser);
+    Company company;
+    company.storePath = path;
+    bool found = false;
+    try {
+        for (const store::User& u : doc.users) {
+            const std::string id = cp932::FromUtf8(u.id);
+            company.selections.emplace(id, std::make_pair(u.selected1, u.selected2));
+            if (u.id == userId) {
+                found = true;
+                company.userId = id;
+                company.selected2 = u.selected2;
+            }
+        }
+        if (!found) {
+            error = "the company store " + path + " has no user " + userId;
+            return std::nullopt;
+        }
+        company.initiate = doc.host.initiate;
+        company.expSysLink = doc.host.expSysLink;
+        for (const auto& [type, folder] : doc.host.folders) {
+            company.folders[type] = cp932::FromUtf8(folder);
+        }
+        company.dataSets.reserve(doc.dataSets.size());
+        for (const store::DataSet& d : doc.dataSets) {
+            company.byDataId.emplace(cp932::FromUtf8(d.dataId), company.dataSets.size());
+            company.dataSets.push_back(Convert(d));
+        }
+    } catch (const cp932::ConversionError& e) {
+        error = "cannot open the company store " + path + ": " + e.what();
+        return std::nullopt;
+    }
+    return company;
+}
+
+}  // namespace fsx::host::detail

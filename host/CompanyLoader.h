@@ -1,0 +1,18 @@
+// Loads a company store into the host's memory, once per connection: every data set's
+// descriptor, account sums and texts in code page 932, indexed for the host's look-ups.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/HostState.h"
+
+namespace fsx::host::detail {
+
+// The company of the store at path with user (UTF-8; none: the store's current user) logged
+// in. Nothing, with the one-line reason in error (naming the store and the user), when the
+// store cannot be read or does not have the user.
+std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
+                                   std::string& error);
+
+}  // namespace fsx::host::detail

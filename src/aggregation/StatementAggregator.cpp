@@ -1,0 +1,168 @@
+#include "src/aggregation/StatementAggregator.h"
+
+#include <algorithm>
+#include <new>
+
+#include "host/ClRuleKamoku.h"
+#include "host/ClSaveKessansho.h"
+#include "src/aggregation/FigureName.h"
+#include "src/aggregation/HostBinding.h"
+#include "src/dialogs/ProgressWindow.h"
+
+namespace {
+
+// MoveNext's answer after the last sum: the normal end of the walk.
+constexpr long kEndOfSums = 5000;
+// The status of a figure record that could not be allocated.
+constexpr long kNoRecord = -1001;
+// Elements of a sum array: month positions 0 (brought in) to 12, then 13 and 14.
+constexpr int kLastElement = 14;
+// Month positions of the closing items that the search conditions may carry.
+constexpr std::int16_t kYearEndPosition = 18;
+constexpr std::int16_t kHalfYearPosition = 6;  // the end month that includes element 14
+
+struct SumArrays {
+    const std::int64_t* debit;
+    const std::int64_t* credit;
+};
+
+// Adds elements from..to of both arrays into dr and cr. Positions outside the arrays have no
+// element and add nothing.
+void AddElements(const SumArrays& sums, int from, int to, DecimalAmount& dr, DecimalAmount& cr) {
+    from = std::max(from, 0);
+    to = std::min(to, kLastElement);
+    for (int k = from; k <= to; ++k) {
+        dr += DecimalAmount(sums.debit[k]);
+        cr += DecimalAmount(sums.credit[k]);
+    }
+}
+
+}  // namespace
+
+StatementAggregator::~StatementAggregator() {
+    delete settingsObject_;
+    settingsObject_ = nullptr;
+    delete ruleObject_;
+    ruleObject_ = nullptr;
+}
+
+int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* findInfo,
+                                   const StDATAINFO* dataInfo) {
+    if (findInfo == nullptr || dataInfo == nullptr || figureList_ == nullptr) return 0;
+    auto advance = [this](short from, short to) {
+        if (progressWindow_ != nullptr) progressWindow_->Advance(from, to);
+    };
+
+    advance(0, 100);
+    if (ruleObject_ == nullptr) {
+        ruleObject_ = new (std::nothrow) ClRuleKamoku();
+        if (ruleObject_ == nullptr) return 0;
+        // A rule that cannot be bound to the selected data set would read someone else's sums.
+        if (!AttachToSelectedDataSet(*ruleObject_)) {
+            delete ruleObject_;
+            ruleObject_ = nullptr;
+            return 0;
+        }
+    }
+
+    advance(100, 300);
+    // The host takes the conditions by a mutable pointer; it gets a copy of its own.
+    StFINDINFO conditions = *findInfo;
+    ruleObject_->MoveReady(ClRuleKamoku::_RuleKamokuSumType_Base{1},
+                           ClRuleKamoku::_RuleKamokuSumType_Bmn{0},
+                           ClRuleKamoku::_RuleKamokuSumType_Disptype{0}, &conditions, nullptr,
+                           ClRuleKamoku::_RuleKamokuSumType_Past{0});
+    unsigned long count = 0;
+    if (ruleObject_->GetSumCount(&count) != 0) return 0;
+
+    advance(300, 400);
+    if (ruleObject_->SetMovePos(0) != 0) return 0;
+    long status = 0;
+
+    DecimalAmount carry;
+
+    const int start = findInfo->item[0].value;
+    const int end = findInfo->item[1].value;
+    const bool withYearEnd =
+        findInfo->item[1].connector != 0 && findInfo->item[2].value == kYearEndPosition;
+    const bool withHalfYear = dataInfo->interimFlag == 1 && end == kHalfYearPosition;
+    // Whether the amounts brought into the year belong to the period for accounts outside the
+    // balance sheet: only when the period starts no later than the month of introduction, or at the
+    // first month when the data set was not introduced during the year.
+    const int introMonth = dataInfo->introMonth;
+    const bool openingInPeriod = introMonth != 0 ? start <= introMonth : start == 1;
+
+    // Every sum is read, however many there are.
+    for (unsigned long i = 0; i < count; ++i) {
+        if (progressWindow_ != nullptr) progressWindow_->Sweep();
+
+        StKAMOKUSUMINFO sum{};
+        status = ruleObject_->MoveNext(&sum);
+        if (status != 0) break;
+
+        const SumArrays sums = consumptionTaxFlag == 1 ? SumArrays{sum.debitB, sum.creditB}
+                                                       : SumArrays{sum.debitA, sum.creditA};
+        const bool debitSide = sum.balanceSide == 1;
+
+        DecimalAmount dr;
+        DecimalAmount cr;
+        if ((sum.characterCode & kBalanceSheetBit) != 0) {
+            AddElements(sums, 0, start - 1, dr, cr);
+        } else if (openingInPeriod) {
+            dr = DecimalAmount(sums.debit[0]);
+            cr = DecimalAmount(sums.credit[0]);
+        }
+        const DecimalAmount opening = debitSide ? dr - cr : cr - dr;
+
+        // Whatever its row kind; a later account of the code replaces an earlier one.
+        if (sum.characterCode == kCarrySourceCode) carry = opening;
+
+        dr = DecimalAmount();
+        cr = DecimalAmount();
+        AddElements(sums, start, end, dr, cr);
+        if (withYearEnd) AddElements(sums, 13, 13, dr, cr);
+        if (withHalfYear) AddElements(sums, 14, 14, dr, cr);
+
+        // The first addition is the guarded one.
+        const DecimalAmount closing = debitSide ? (opening + dr) - cr : (opening + cr) - dr;
+
+        if (sum.rowKind == 1) continue;
+        // Computed before the record is made, so that an overflow leaves nothing half-built.
+        const DecimalAmount change = closing - opening;
+        auto* record = new (std::nothrow) FigureRecord{};
+        if (record == nullptr) {
+            status = kNoRecord;
+            break;
+        }
+        CopyFigureName(record->officialName, sum.officialName, sizeof sum.officialName);
+        CopyFigureName(record->totalName, sum.secondName, sizeof sum.secondName);
+        record->openingBalance = opening.Count();
+        record->periodChange = change.Count();
+        record->closingBalance = closing.Count();
+        record->characterCode = sum.characterCode;
+        record->rowKind = sum.rowKind;
+        record->accountKey = sum.accountKey;
+        figureList_->push_back(record);
+    }
+
+    if (status == kEndOfSums) status = 0;
+    if (status != 0) return 0;
+
+    if (!openingInPeriod) {
+        // The opening of the carried account lands on the closing balance of the last record of the
+        // target code; its change stays as it was.
+        const auto target =
+            std::find_if(figureList_->rbegin(), figureList_->rend(), [](const FigureRecord* r) {
+                return r != nullptr && r->characterCode == kCarryTargetCode;
+            });
+        if (target != figureList_->rend()) {
+            (*target)->closingBalance = ((*target)->closingBalance + carry).Count();
+        }
+    }
+
+    advance(400, 500);
+    ruleObject_->MoveFinish();
+    delete ruleObject_;
+    ruleObject_ = nullptr;
+    return 1;
+}

@@ -1,0 +1,144 @@
+#include "src/report/XmlOutput.h"
+
+#include "framework/File.h"
+
+XmlOutput::~XmlOutput() { Close(); }
+
+std::int16_t XmlOutput::Open(CFile* file, const char* path) {
+    if (file == nullptr || path == nullptr) {
+        return -1;
+    }
+    path_ = path;
+    file_ = file;
+    failed_ = false;
+    // Created, or emptied when it exists; write only, not shared. A failure shows at the first
+    // write.
+    opened_ = file_->Open(path, CFile::modeCreate | CFile::modeWrite) != 0;
+    return 0;
+}
+
+int XmlOutput::WriteLine(const std::string& line) {
+    if (file_ == nullptr || failed_) {
+        return 0;
+    }
+    if (!opened_) {
+        failed_ = true;
+        return 0;
+    }
+    try {
+        file_->Write(line.data(), static_cast<UINT>(line.size()));
+    } catch (CFileException&) {
+        failed_ = true;
+        opened_ = false;
+        try {
+            file_->Close();
+        } catch (CFileException&) {
+        }
+        return 0;
+    }
+    return 1;
+}
+
+int XmlOutput::WriteText(std::string_view text) { return WriteLine(std::string(text)); }
+
+void XmlOutput::AppendIndent(std::string& line, int level) {
+    if (level > 0) {
+        line.append(static_cast<std::size_t>(level), '\t');
+    }
+}
+
+void XmlOutput::AppendAttributes(std::string& line, const char* attr1, const char* value1,
+                                 const char* attr2, const char* value2) {
+    if (attr1 == nullptr || value1 == nullptr) {
+        return;
+    }
+    for (auto [name, value] : {std::pair{attr1, value1}, std::pair{attr2, value2}}) {
+        if (name == nullptr || value == nullptr) {
+            break;
+        }
+        line += ' ';
+        line += name;
+        line += "=\"";
+        line += Escape(value);
+        line += '"';
+    }
+}
+
+int XmlOutput::WriteStartTag(const char* name, int level, const char* attr1, const char* value1,
+                             const char* attr2, const char* value2) {
+    std::string line;
+    AppendIndent(line, level);
+    line += '<';
+    line += name;
+    AppendAttributes(line, attr1, value1, attr2, value2);
+    line += ">\r\n";
+    return WriteLine(line);
+}
+
+int XmlOutput::WriteElement(const char* name, std::string_view text, int level, const char* attr1,
+                            const char* value1, const char* attr2, const char* value2) {
+    std::string line;
+    AppendIndent(line, level);
+    line += '<';
+    line += name;
+    AppendAttributes(line, attr1, value1, attr2, value2);
+    line += '>';
+    line += Escape(text);
+    line += "</";
+    line += name;
+    line += ">\r\n";
+    return WriteLine(line);
+}
+
+int XmlOutput::WriteEndTag(const char* name, int level) {
+    std::string line;
+    AppendIndent(line, level);
+    line += "</";
+    line += name;
+    line += ">\r\n";
+    return WriteLine(line);
+}
+
+std::string XmlOutput::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+                break;
+        }
+    }
+    return out;
+}
+
+std::int16_t XmlOutput::Close() {
+    if (file_ == nullptr) {
+        return 0;
+    }
+    if (opened_) {
+        opened_ = false;
+        try {
+            file_->Close();
+        } catch (CFileException&) {
+            failed_ = true;
+        }
+    }
+    file_ = nullptr;
+    return 0;
+}

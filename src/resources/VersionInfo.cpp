@@ -1,0 +1,18 @@
+#include "src/resources/VersionInfo.h"
+
+#include "src/resources/Edition.h"
+#include "src/resources/StringTable.h"
+
+namespace fsx::resources {
+
+const VersionInfo& EditionVersionInfo() {
+    static const VersionInfo info = [] {
+        VersionInfo v{{19, 0, 0, 0}, {19, 0, 0, 0}, kConnectedProgramVersion, kConnectedProgramVersion,
+                      edition::ProductText(), edition::ProgramName(),
+                      std::string(edition::ProgramName()) + ".exe", 0x0411, 932};
+        return v;
+    }();
+    return info;
+}
+
+}  // namespace fsx::resources

@@ -1,0 +1,213 @@
+// The remembered settings on disk: line order over several users and saves, keys that begin
+// alike, a last line without line feed, failed saves, and the path stored for a host start.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "framework/script/ScriptSession.h"
+#include "src/dialogs/ConditionsDialog.h"
+#include "src/dialogs/SettingsFile.h"
+#include "src/resources/Edition.h"
+#include "tests/dialogs/DialogTestSupport.h"
+
+namespace fs = std::filesystem;
+using namespace fsx::dialogs::testing;
+
+namespace {
+
+ConditionsDialog& For(ConditionsDialog& d, const char* user, int n1, int n2) {
+    d.userId = user;
+    d.selectionNo1 = n1;
+    d.selectionNo2 = n2;
+    return d;
+}
+
+int Save(const char* user, int n1, int n2, std::int16_t s, std::int16_t e, std::int16_t v,
+         const char* path) {
+    ConditionsDialog d;
+    return For(d, user, n1, n2).SaveSettings(s, e, v, path);
+}
+
+std::optional<fsx::dialogs::SettingsRecord> Load(const char* user, int n1, int n2) {
+    ConditionsDialog d;
+    fsx::dialogs::SettingsRecord r;
+    if (!d.LoadSettings(user, n1, n2, r)) return std::nullopt;
+    return r;
+}
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    World world;
+    fs::path File() const { return world.Posix("t", "cfg/FsExportStd.env"); }
+};
+
+TEST_F(SettingsFileTest, FileNameOfTheEdition) {
+    EXPECT_STREQ(fsx::edition::SettingsFileName(), "FsExportStd.env");
+    EXPECT_EQ(fsx::dialogs::SettingsFilePath("T:\\cfg\\"), "T:\\cfg\\FsExportStd.env");
+}
+
+TEST_F(SettingsFileTest, LinesInTheOrderOfTheirLastSave) {
+    EXPECT_FALSE(Load("U001", 1, 5));
+    // The settings folder does not exist yet: the first save makes it.
+    ASSERT_EQ(Save("U001", 1, 5, 4, 3, 2, "D:\\Export\\result.xml"), 1);
+    EXPECT_EQ(World::ReadFile(File()), "U001/1/5:4/3/2/D:\\Export\\result.xml\n");
+
+    ASSERT_EQ(Save("U002", 1, 5, 1, 12, 1, "T:\\b.xml"), 1);
+    ASSERT_EQ(Save("U001", 1, 7, 6, 8, 1, "T:\\c.xml"), 1);
+    ASSERT_EQ(Save("U001", 1, 5, 10, 2, 1, "T:\\a2.xml"), 1);
+    EXPECT_EQ(World::ReadFile(File()),
+              "U002/1/5:1/12/1/T:\\b.xml\n"
+              "U001/1/7:6/8/1/T:\\c.xml\n"
+              "U001/1/5:10/2/1/T:\\a2.xml\n");
+
+    const auto a = Load("U001", 1, 5);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->startMonth, 10);
+    EXPECT_EQ(a->endMonth, 2);
+    EXPECT_EQ(a->variant, 1);
+    EXPECT_EQ(a->outputPath, "T:\\a2.xml");
+    EXPECT_EQ(Load("U001", 1, 7)->outputPath, "T:\\c.xml");
+    EXPECT_FALSE(Load("U001", 5, 1));
+}
+
+TEST_F(SettingsFileTest, UserAIsNotUserBA) {
+    ASSERT_EQ(Save("BA", 1, 5, 7, 8, 2, "T:\\ba.xml"), 1);
+    EXPECT_FALSE(Load("A", 1, 5));
+    ASSERT_EQ(Save("A", 1, 5, 4, 3, 1, "T:\\a.xml"), 1);
+    ASSERT_EQ(Save("A", 1, 5, 5, 3, 1, "T:\\a.xml"), 1);
+    EXPECT_EQ(World::ReadFile(File()), "BA/1/5:7/8/2/T:\\ba.xml\nA/1/5:5/3/1/T:\\a.xml\n");
+    EXPECT_EQ(Load("BA", 1, 5)->startMonth, 7);
+    EXPECT_EQ(Load("A", 1, 5)->startMonth, 5);
+}
+
+TEST_F(SettingsFileTest, LastLineWithoutLineFeed) {
+    fs::create_directories(File().parent_path());
+    World::WriteFile(File(), "U002/1/5:1/2/2/T:\\x y.xml");
+    const auto r = Load("U002", 1, 5);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->outputPath, "T:\\x y.xml");
+    EXPECT_EQ(r->variant, 2);
+
+    ASSERT_EQ(Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"), 1);
+    EXPECT_EQ(World::ReadFile(File()), "U002/1/5:1/2/2/T:\\x y.xml\nU001/1/5:4/3/1/T:\\a.xml\n");
+
+    // The unterminated line is the one replaced, or one that stays behind a replaced one.
+    World::WriteFile(File(), "U001/1/5:4/3/1/T:\\a.xml\nU002/1/5:1/2/2/T:\\x.xml");
+    ASSERT_EQ(Save("U001", 1, 5, 9, 9, 1, "T:\\n.xml"), 1);
+    EXPECT_EQ(World::ReadFile(File()), "U002/1/5:1/2/2/T:\\x.xml\nU001/1/5:9/9/1/T:\\n.xml\n");
+    World::WriteFile(File(), "U002/1/5:1/2/2/T:\\x.xml\nU001/1/5:4/3/1/T:\\a.xml");
+    ASSERT_EQ(Save("U001", 1, 5, 9, 9, 1, "T:\\n.xml"), 1);
+    EXPECT_EQ(World::ReadFile(File()), "U002/1/5:1/2/2/T:\\x.xml\nU001/1/5:9/9/1/T:\\n.xml\n");
+}
+
+TEST_F(SettingsFileTest, JapanesePathsKeepTheirBytes) {
+    const std::string path = Sj("C:\\帳表\\ソフト\\決算.xml");
+    ASSERT_EQ(Save("U001", 1, 5, 4, 3, 1, path.c_str()), 1);
+    EXPECT_EQ(World::ReadFile(File()), "U001/1/5:4/3/1/" + path + "\n");
+    EXPECT_EQ(Load("U001", 1, 5)->outputPath, path);
+}
+
+TEST_F(SettingsFileTest, UnreadableFileIsNeitherReadNorReplaced) {
+    // A folder where the file should be.
+    fs::create_directories(File() / "inner");
+    EXPECT_FALSE(Load("U001", 1, 5));
+    EXPECT_EQ(Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"), 0);
+    EXPECT_TRUE(fs::is_directory(File() / "inner"));
+}
+
+TEST_F(SettingsFileTest, SaveThatFailsMidwayLeavesTheOldFile) {
+    fs::create_directories(File().parent_path());
+    std::string old;
+    for (int i = 0; i < 2000; ++i) {
+        old += "USER" + std::to_string(i) + "/1/5:4/3/1/T:\\" + std::string(40, 'x') + ".xml\n";
+    }
+    World::WriteFile(File(), old);
+
+    // Writes beyond 16 KiB fail (as on a full disk) also for root; the new file is about as
+    // long as the old one, so the write breaks off in the middle.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int result = Save("USER7", 1, 5, 9, 9, 2, "T:\\new.xml");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(World::ReadFile(File()), old);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(File().parent_path())) {
+        names.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"FsExportStd.env"}) << "no partial file stays";
+    EXPECT_EQ(Load("USER7", 1, 5)->startMonth, 4);
+}
+
+TEST(SettingsFileWorld, ReadOnlySettingsDriveLeavesTheFile) {
+    World world("T:\\out\\", "R:\\cfg\\");
+    fs::create_directories(world.Posix("r", "cfg"));
+    World::WriteFile(world.Posix("r", "cfg/FsExportStd.env"), "U001/1/5:4/3/1/T:\\a.xml\n");
+    EXPECT_EQ(Save("U001", 1, 5, 9, 9, 2, "T:\\b.xml"), 0);
+    EXPECT_EQ(World::ReadFile(world.Posix("r", "cfg/FsExportStd.env")),
+              "U001/1/5:4/3/1/T:\\a.xml\n");
+    EXPECT_EQ(Load("U001", 1, 5)->outputPath, "T:\\a.xml");
+
+    // A missing settings folder on a read-only drive cannot be made: nothing is left behind.
+    World other("T:\\out\\", "R:\\new\\cfg\\");
+    EXPECT_EQ(Save("U001", 1, 5, 9, 9, 2, "T:\\b.xml"), 0);
+    EXPECT_FALSE(fs::exists(other.Posix("r", "new")));
+}
+
+TEST(SettingsFileWorld, NoSettingsFolderFromTheHost) {
+    World world("T:\\out\\", "");
+    EXPECT_EQ(Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"), 0);
+    EXPECT_FALSE(Load("U001", 1, 5));
+}
+
+TEST(SettingsFileWorld, NestedSettingsFolderIsMadeOnTheFirstSave) {
+    World world("T:\\out\\", "T:\\cfg\\deep\\er\\");
+    ASSERT_EQ(Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"), 1);
+    EXPECT_EQ(World::ReadFile(world.Posix("t", "cfg/deep/er/FsExportStd.env")),
+              "U001/1/5:4/3/1/T:\\a.xml\n");
+}
+
+// A run started by the host saves no path: the one remembered at initialisation is kept,
+// whatever output this run used.
+TEST_F(SettingsFileTest, HostStartKeepsTheRememberedPath) {
+    fs::create_directories(File().parent_path());
+    World::WriteFile(File(), "U001/1/5:4/3/1/T:\\out\\before.xml\n");
+    for (const bool hostFixed : {true, false}) {
+        ConditionsDialog d;
+        For(d, "U001", 1, 5);
+        d.periodStart = 20250401;
+        d.periodEnd = 20260331;
+        d.companiesActLevel = 1;
+        if (hostFixed) d.hostOutputPath = "T:\\out\\host.xml";
+        fsx::framework::script::ScriptSession session(
+            hostFixed ? "key F12\n" : "set 1015 T:\\out\\chosen.xml\nkey F12\n");
+        ASSERT_EQ(d.DoModal(), 1002);
+        EXPECT_EQ(d.rememberedPath, "T:\\out\\before.xml");
+        ASSERT_EQ(d.SaveSettings(5, 6, 2, nullptr), 1);
+        EXPECT_EQ(World::ReadFile(File()), "U001/1/5:5/6/2/T:\\out\\before.xml\n");
+        World::WriteFile(File(), "U001/1/5:4/3/1/T:\\out\\before.xml\n");
+    }
+
+    // Without a record there is nothing remembered: the line gets an empty path.
+    ConditionsDialog d;
+    For(d, "U009", 1, 5);
+    d.periodStart = 20250401;
+    d.periodEnd = 20260331;
+    d.companiesActLevel = 1;
+    d.hostOutputPath = "T:\\out\\host.xml";
+    fsx::framework::script::ScriptSession session("key F12\n");
+    ASSERT_EQ(d.DoModal(), 1002);
+    ASSERT_EQ(d.SaveSettings(4, 3, 1, nullptr), 1);
+    EXPECT_EQ(World::ReadFile(File()), "U001/1/5:4/3/1/T:\\out\\before.xml\nU009/1/5:4/3/1/\n");
+}
+
+}  // namespace

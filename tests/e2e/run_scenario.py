@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end scenario against the real executables.
+
+A scenario is data (scenarios/NAME.json):
+
+  description   what the scenario shows
+  editions      executables to run it against, default ["FsExportStd", "FsExportWel"]
+  store         name of a document in stores/ (without .json), "@sample" for the sample
+                company of the repository, a whole document, or null
+                for a store that does not exist ($WORK/missing.db)
+  store_patch   merged into the document (objects key by key, everything else replaced)
+  program_dir   the folder (in the work folder) that the executable is copied into, default
+                "program"
+  install       QuorvinDef.ini beside the executable: absent = level 1, null = no file,
+                "built" = the file the build puts beside the executables, any other string =
+                the file's exact content (UTF-8 here, written as code page 932)
+  files         further files beside the executable: name -> content (code page 932)
+  args          the host's command-line arguments (default none)
+  options       further program options, e.g. ["--drive", "O=$WORK/out"]
+  script        the script's lines
+  expect        exit: exit status (default 0)
+                events: the whole transcript, event by event; each expected event names
+                  the fields it checks (an actual event may have more)
+                events_in_order: events that must occur in this order, others between them
+                events_never: events that must not occur
+                event_counts: [event, n] pairs: how many events are like event
+                stderr: texts that standard error must contain
+                files: path (relative to the work folder) -> expected content (code page
+                  932), {"contains": [texts], "lacks": [texts]}, or null for a file that must
+                  not exist
+  per_edition   edition -> a dictionary merged into the scenario for that edition
+  runs          several starts of the program in one work folder, one after the other: each
+                entry is merged into the scenario for its run (files, store, args, script,
+                expect ...); settings and files stay from one run to the next
+
+Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
+scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
+"""
+
+import argparse
+import copy
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PRODUCTS = {"FsExportStd": "カササギ１９ 総合版", "FsExportWel": "カササギ１９ 福祉版"}
+
+
+def merge(base, patch):
+    if isinstance(base, dict) and isinstance(patch, dict):
+        out = dict(base)
+        for k, v in patch.items():
+            out[k] = merge(base[k], v) if k in base else copy.deepcopy(v)
+        return out
+    return copy.deepcopy(patch)
+
+
+def substitute(value, names):
+    if isinstance(value, str):
+        for k, v in names.items():
+            value = value.replace("$" + k, v)
+        return value
+    if isinstance(value, list):
+        return [substitute(v, names) for v in value]
+    if isinstance(value, dict):
+        return {substitute(k, names): substitute(v, names) for k, v in value.items()}
+    return value
+
+
+def contains(actual, expected):
+    """True when every field that expected names has that value in actual."""
+    if isinstance(expected, dict):
+        return isinstance(actual, dict) and all(
+            k in actual and contains(actual[k], v) for k, v in expected.items())
+    if isinstance(expected, list):
+        return (isinstance(actual, list) and len(actual) == len(expected)
+                and all(contains(a, e) for a, e in zip(actual, expected)))
+    return actual == expected and type(actual) is type(expected)
+
+
+def run_edition(scenario, edition, bin_dir, store_tool, keep):
+    work = tempfile.mkdtemp(prefix="fsx-e2e-")
+    try:
+        names = {"EDITION": edition, "PRODUCT": PRODUCTS[edition],
+                 "WINWORK": "Z:" + work.replace("/", "\\"), "WORK": work}
+        base = substitute(merge(scenario, scenario.get("per_edition", {}).get(edition, {})), names)
+        runs = base.pop("runs", [{}])
+        os.makedirs(os.path.join(work, "home", "Documents"))
+        os.makedirs(os.path.join(work, "tmp"))
+        failures = []
+        for n, run in enumerate(runs):
+            sc = merge(base, run)
+            for line in run_once(sc, edition, bin_dir, store_tool, work, n):
+                failures.append(line if len(runs) == 1 else f"run {n + 1}: {line}")
+            if failures:
+                break
+        return failures
+    finally:
+        if keep:
+            print(f"{edition}: work folder kept at {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+def write_file(path, content):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(content.encode("cp932"))
+
+
+def run_once(sc, edition, bin_dir, store_tool, work, n):
+    """One start of the program in the work folder (which later runs share)."""
+    failures = []
+
+    # The executable alone in a folder of its own, with what the scenario puts beside it.
+    prog_dir = os.path.join(work, sc.get("program_dir", "program"))
+    os.makedirs(prog_dir, exist_ok=True)
+    exe = os.path.join(prog_dir, edition)
+    shutil.copy2(os.path.join(bin_dir, edition), exe)
+    install = sc.get("install", "[ProgramLevel]\r\nQR57=1\r\n")
+    definition = os.path.join(prog_dir, "QuorvinDef.ini")
+    if install == "built":
+        shutil.copy2(os.path.join(bin_dir, "QuorvinDef.ini"), prog_dir)
+    elif install is not None:
+        write_file(definition, install)
+    elif os.path.exists(definition):
+        os.remove(definition)
+    for name, content in sc.get("files", {}).items():
+        write_file(os.path.join(work, name), content)
+
+    store = sc.get("store", "small")
+    db = os.path.join(work, f"company{n}.db")
+    if store is None:
+        db = os.path.join(work, "missing.db")
+    elif isinstance(store, str):
+        path = (os.path.join(HERE, "..", "..", "sample", "company.json") if store == "@sample"
+                else os.path.join(HERE, "stores", store + ".json"))
+        with open(path, encoding="utf-8") as f:
+            store = json.load(f)
+    if store is not None:
+        store = merge(store, sc.get("store_patch", {}))
+        doc = os.path.join(work, f"store{n}.json")
+        with open(doc, "w", encoding="utf-8") as f:
+            json.dump(store, f, ensure_ascii=False)
+        imp = subprocess.run([store_tool, "import", doc, db], capture_output=True, text=True)
+        if imp.returncode != 0:
+            return [f"store import failed: {imp.stderr.strip()}"]
+
+    script = os.path.join(work, f"script{n}.txt")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("".join(line + "\n" for line in sc.get("script", [])))
+    transcript = os.path.join(work, f"transcript{n}.jsonl")
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("FSEXPORT_", "XDG_"))}
+    env.update({"HOME": os.path.join(work, "home"), "TMPDIR": os.path.join(work, "tmp"),
+                "LANG": "C.UTF-8"})
+    cmd = [exe, "--store", db, "--ui", "script", "--script", script,
+           "--transcript", transcript] + sc.get("options", []) + ["--"] + sc.get("args", [])
+    proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
+                          stdin=subprocess.DEVNULL)
+
+    exp = sc.get("expect", {})
+    if proc.returncode != exp.get("exit", 0):
+        failures.append(f"exit status {proc.returncode}, expected {exp.get('exit', 0)}")
+    for text in exp.get("stderr", []):
+        if text not in proc.stderr:
+            failures.append(f"stderr lacks {text!r}")
+    events = []
+    if os.path.exists(transcript):
+        with open(transcript, encoding="utf-8") as f:
+            events = [json.loads(line) for line in f if line.strip()]
+    if "events" in exp:
+        want = exp["events"]
+        for i in range(max(len(events), len(want))):
+            a = events[i] if i < len(events) else None
+            e = want[i] if i < len(want) else None
+            if a is None or e is None or not contains(a, e):
+                failures.append(f"event {i}: got {json.dumps(a, ensure_ascii=False)}, "
+                                f"expected {json.dumps(e, ensure_ascii=False)}")
+                break
+    if "events_in_order" in exp:
+        pos = 0
+        for e in exp["events_in_order"]:
+            while pos < len(events) and not contains(events[pos], e):
+                pos += 1
+            if pos == len(events):
+                failures.append("no event, in order, like " + json.dumps(e, ensure_ascii=False))
+                break
+            pos += 1
+    for e in exp.get("events_never", []):
+        for a in events:
+            if contains(a, e):
+                failures.append("unexpected event " + json.dumps(a, ensure_ascii=False))
+    for e, count in exp.get("event_counts", []):
+        got = sum(1 for a in events if contains(a, e))
+        if got != count:
+            failures.append(f"{got} events like {json.dumps(e, ensure_ascii=False)}, expected {count}")
+    for name, content in exp.get("files", {}).items():
+        path = os.path.join(work, name)
+        if content is None:
+            if os.path.exists(path):
+                failures.append(f"{name} exists")
+        elif not os.path.exists(path):
+            failures.append(f"{name} missing")
+        else:
+            with open(path, "rb") as f:
+                data = f.read()
+            if isinstance(content, str):
+                if data != content.encode("cp932"):
+                    failures.append(f"{name} differs")
+            else:
+                for text in content.get("contains", []):
+                    if text.encode("cp932") not in data:
+                        failures.append(f"{name} lacks {text!r}")
+                for text in content.get("lacks", []):
+                    if text.encode("cp932") in data:
+                        failures.append(f"{name} holds {text!r}")
+    if failures:
+        failures.append("stderr: " + proc.stderr.strip())
+        failures.append("transcript:\n" + "\n".join(
+            json.dumps(ev, ensure_ascii=False) for ev in events))
+    return failures
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True, help="folder of FsExportStd and FsExportWel")
+    ap.add_argument("--store-tool", required=True, help="the fsexport-store executable")
+    ap.add_argument("--keep", action="store_true", help="keep the work folders")
+    ap.add_argument("scenario")
+    args = ap.parse_args()
+    with open(args.scenario, encoding="utf-8") as f:
+        scenario = json.load(f)
+    passed = failed = 0
+    for edition in scenario.get("editions", ["FsExportStd", "FsExportWel"]):
+        failures = run_edition(scenario, edition, args.bin, args.store_tool, args.keep)
+        if failures:
+            failed += 1
+            print(f"FAIL {os.path.basename(args.scenario)} [{edition}]")
+            for line in failures:
+                print("  " + line)
+        else:
+            passed += 1
+            print(f"ok   {os.path.basename(args.scenario)} [{edition}]")
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

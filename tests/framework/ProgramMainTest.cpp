@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "TempDir.h"
+#include "framework/Diagnostics.h"
+#include "framework/MessageBox.h"
+#include "framework/ProgramMain.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+
+namespace fsx::framework::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class RecordingApp : public CWinApp {
+public:
+    int inits = 0, exits = 0;
+    std::string commandLine;
+    BOOL InitInstance() override {
+        ++inits;
+        commandLine = m_lpCmdLine;
+        MessageBoxA(nullptr, "q", m_pszAppName, MB_YESNO | MB_ICONQUESTION);
+        return FALSE;
+    }
+    int ExitInstance() override {
+        ++exits;
+        PostMessageA(HwndFromNumber(2360), 32868, 3, 1);
+        return 0;
+    }
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int RunProgram(std::vector<std::string> args, HostConfiguration* host = nullptr) {
+    std::vector<char*> argv;
+    static std::string name = "FsTest";
+    argv.push_back(name.data());
+    for (std::string& a : args) argv.push_back(a.data());
+    ProgramInfo info{"FsTest", "P", "1.0"};
+    return RunApplication(static_cast<int>(argv.size()), argv.data(), info,
+                          [&](const HostConfiguration& c) {
+                              if (host != nullptr) *host = c;
+                          });
+}
+
+TEST(ProgramMain, RunsTheApplicationOnceWithScriptAndTranscript) {
+    TempDir dir;
+    auto script = dir.Write("s.txt", "answer yes\n");
+    auto transcript = dir.Path() / "t.jsonl";
+    RecordingApp app;
+    HostConfiguration host;
+    ScopedDiagnosticsCapture capture;
+    int status = RunProgram({"--script", script.string(), "--transcript", transcript.string(), "--store",
+                      "/x.db", "--user", "U1", "2360,32868,3,C:\\帳表.xml"},
+                     &host);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(app.inits, 1);
+    EXPECT_EQ(app.exits, 1);
+    EXPECT_EQ(app.commandLine, "2360,32868,3,C:\\\x92\xa0\x95\x5c.xml");
+    EXPECT_EQ(host.storePath, "/x.db");
+    EXPECT_EQ(host.user, "U1");
+    EXPECT_EQ(ReadAll(transcript),
+              "{\"event\":\"messagebox\",\"owner\":null,\"caption\":\"FsTest\",\"text\":\"q\",\"buttons\":"
+              "\"yesno\",\"icon\":\"question\",\"answer\":\"yes\"}\n"
+              "{\"event\":\"post\",\"hwnd\":2360,\"message\":32868,\"wparam\":3,\"lparam\":1}\n");
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST(ProgramMain, ErrorsEndWithStatusTwoAndOneLine) {
+    TempDir dir;
+    auto transcript = dir.Path() / "t.jsonl";
+    {
+        RecordingApp app;
+        ScopedDiagnosticsCapture capture;
+        auto script = dir.Write("s.txt", "answer perhaps\n");
+        EXPECT_EQ(RunProgram({"--script", script.string(), "--transcript", transcript.string()}), 2);
+        EXPECT_EQ(app.exits, 1);  // a script error does not stop the run
+        ASSERT_EQ(capture.Lines().size(), 2u);
+        EXPECT_THAT(capture.Lines()[0], HasSubstr("script line 1"));
+    }
+    {
+        RecordingApp app;
+        ScopedDiagnosticsCapture capture;
+        EXPECT_EQ(RunProgram({"--script", (dir.Path() / "none.txt").string()}), 2);
+        EXPECT_EQ(app.inits, 0);
+        EXPECT_THAT(capture.Lines(), ElementsAre(HasSubstr("cannot read the script")));
+        EXPECT_EQ(RunProgram({"--ui", "tty", "--script", "x"}), 2);  // this build has no terminal
+        EXPECT_EQ(RunProgram({"--nonsense"}), 2);
+        EXPECT_EQ(capture.Lines().size(), 3u);
+    }
+    ScopedDiagnosticsCapture capture;
+    auto script = dir.Write("empty.txt", "");
+    EXPECT_EQ(RunProgram({"--script", script.string(), "--transcript", transcript.string()}), 2);
+    EXPECT_THAT(capture.Lines(), ElementsAre(HasSubstr("no application object")));
+}
+
+}  // namespace
+}  // namespace fsx::framework::testing
