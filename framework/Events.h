@@ -37,9 +37,6 @@ public:
     // A shown control (control not null) or a window changed its enabled state.
     virtual void EnableChanged(WindowRef /*window*/, const Control* /*control*/, bool /*enabled*/) {}
     virtual void CaptionChanged(const DialogWindow&) {}
-    // The program asked that a shown dialog be repainted at once (UpdateWindow). Nothing in the
-    // model changed; a front end that paints brings the screen up to date.
-    virtual void WindowUpdated(const DialogWindow&) {}
     virtual void DialogEnded(const DialogWindow&, int /*code*/) {}
     // A host window was brought to the foreground.
     virtual void Foreground(WindowRef) {}

@@ -323,13 +323,6 @@ bool WindowSystem::IsVisible(HWND h) const {
     return h != nullptr;
 }
 
-void WindowSystem::Update(HWND h) {
-    if (Control* c = FindControl(h)) h = c->Dialog().Handle();
-    DialogWindow* d = FindDialog(h);
-    if (d == nullptr || !d->visible_) return;
-    session_.Notify([&](EventObserver& o) { o.WindowUpdated(*d); });
-}
-
 void WindowSystem::SetText(HWND h, std::string text) {
     if (Control* c = FindControl(h)) {
         c->text_ = std::move(text);

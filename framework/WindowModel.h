@@ -182,8 +182,6 @@ public:
     bool IsEnabled(HWND h) const;
     bool Show(HWND h, int command);  // answers whether the window was visible before
     bool IsVisible(HWND h) const;
-    // UpdateWindow: a shown dialog (or a control of one) is repainted now; observers hear of it.
-    void Update(HWND h);
     void SetText(HWND h, std::string text);
     std::string GetText(HWND h) const;
     HWND SetParent(HWND child, HWND parent);

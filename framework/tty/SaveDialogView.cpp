@@ -407,7 +407,7 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
     canvas.Put(row, col, folder, Style::Face, right);
 
     // The list.
-    CellRect list{row + 1, left - 1, frame.rows - 9 + 2, right - left + 2};
+    CellRect list{row + 1, left, frame.rows - 9 + 2, right - left};
     canvas.Frame(list, Style::Face);
     int visible = list.rows - 2;
     if (selected_ < top_) top_ = selected_;
@@ -420,11 +420,12 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
         Style style = chosen && focus_ == Part::List ? Style::Selection
                       : chosen                       ? Style::Button
                                                      : Style::Face;
-        if (chosen) canvas.Fill(CellRect{r, left, 1, right - left}, style);
-        canvas.PutUtf8(r, left + 1, entries_[k].display, style, right);
-        if (chosen && focus_ == Part::List) cursor = CursorPos{r, left};
+        if (chosen) canvas.Fill(CellRect{r, left + 1, 1, right - left - 2}, style);
+        canvas.PutUtf8(r, left + 2, entries_[k].display, style, right - 1);
+        if (chosen && focus_ == Part::List) cursor = CursorPos{r, left + 1};
     }
-    if (entries_.empty()) canvas.PutUtf8(list.row + 1, left + 1, "(なし)", Style::Disabled, right);
+    if (entries_.empty())
+        canvas.PutUtf8(list.row + 1, left + 2, "(なし)", Style::Disabled, right - 1);
     row = list.Bottom();
 
     // The file name.

@@ -294,6 +294,6 @@ void TtyFrontEnd::EnableChanged(WindowRef window, const Control*, bool) {
     if (window.kind == WindowRef::Kind::Program) PaintSoon();
 }
 
-void TtyFrontEnd::WindowUpdated(const DialogWindow&) { PaintSoon(); }
+void TtyFrontEnd::Repainted(const DialogWindow&) { PaintSoon(); }
 
 }  // namespace fsx::framework::tty

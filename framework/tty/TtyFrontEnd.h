@@ -59,7 +59,7 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     void DialogEnded(const DialogWindow& dialog, int code) override;
     void CaptionChanged(const DialogWindow& dialog) override;
     void EnableChanged(WindowRef window, const Control* control, bool enabled) override;
-    void WindowUpdated(const DialogWindow& dialog) override;
+    void Repainted(const DialogWindow& dialog) override;
 
     // The least time between two repaints that the program asks for.
     static constexpr std::chrono::milliseconds kRepaintInterval{33};
