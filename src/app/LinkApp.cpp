@@ -44,6 +44,11 @@ std::string DataId(const StDATAINFO& data) {
     return std::string(data.dataId, strnlen(data.dataId, sizeof data.dataId));
 }
 
+// The run's closing messages: caption "決算書", an OK button and the given icon.
+void ShowRunMessage(HWND owner, const std::string& text, UINT icon) {
+    ::MessageBoxA(owner, text.c_str(), FSX_SJ("決算書").c_str(), MB_OK | icon);
+}
+
 }  // namespace
 
 LinkApp::LinkApp() : CWinApp(nullptr) {}
@@ -191,10 +196,9 @@ BOOL LinkApp::InitInstance() {
         aggregated = 0;
     }
     if (aggregated == 0) {
-        ::MessageBoxA(
-            progress.GetSafeHwnd(),
-            FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。").c_str(),
-            FSX_SJ("決算書").c_str(), MB_OK | MB_ICONEXCLAMATION);
+        ShowRunMessage(progress.GetSafeHwnd(),
+                       FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。"),
+                       MB_ICONEXCLAMATION);
         progress.Close();
         RestoreWaitCursor();
         resultCode = kResultFailed;
@@ -226,18 +230,16 @@ BOOL LinkApp::InitInstance() {
                                 startedByHost == 1 ? nullptr : outputPath.c_str());
         progress.Close();
         RestoreWaitCursor();
-        ::MessageBoxA(
-            progress.GetSafeHwnd(),
-            FSX_SJ("決算書情報の出力が終了しました。\n\nアプリケーションを終了します。").c_str(),
-            FSX_SJ("決算書").c_str(), MB_OK | MB_ICONINFORMATION);
+        ShowRunMessage(progress.GetSafeHwnd(),
+                       FSX_SJ("決算書情報の出力が終了しました。\n\nアプリケーションを終了します。"),
+                       MB_ICONINFORMATION);
         return CWinApp::InitInstance();
     }
 
     // 20.
-    ::MessageBoxA(
-        progress.GetSafeHwnd(),
-        FSX_SJ("XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。").c_str(),
-        FSX_SJ("決算書").c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ShowRunMessage(progress.GetSafeHwnd(),
+                   FSX_SJ("XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。"),
+                   MB_ICONEXCLAMATION);
     progress.Close();
     RestoreWaitCursor();
     resultCode = kResultFailed;

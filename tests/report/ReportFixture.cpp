@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,52 @@ std::string Lines(std::initializer_list<std::string_view> utf8Lines) {
         out += "\r\n";
     }
     return out;
+}
+
+// Checks that every line after the declaration is one start tag, one end tag or one whole
+// element, indented by its depth, and that the tags pair up; answers the number of lines.
+int ExpectWellFormed(const std::string& report) {
+    std::vector<std::string> open;
+    std::size_t pos = report.find("\r\n") + 2;
+    int lines = 0;
+    while (pos < report.size()) {
+        std::size_t end = report.find("\r\n", pos);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "the last line has no CR LF";
+            break;
+        }
+        std::string line = report.substr(pos, end - pos);
+        pos = end + 2;
+        ++lines;
+        std::size_t tabs = line.find_first_not_of('\t');
+        if (tabs == std::string::npos || line[tabs] != '<') {
+            ADD_FAILURE() << "not a tag line: " << line;
+            continue;
+        }
+        std::string tag = line.substr(tabs);
+        auto nameAt = [&](std::size_t from) {
+            return tag.substr(from, tag.find_first_of(" >", from) - from);
+        };
+        if (tag[1] == '/') {
+            if (open.empty()) {
+                ADD_FAILURE() << "end tag without start tag: " << line;
+                break;
+            }
+            EXPECT_EQ(nameAt(2), open.back()) << line;
+            open.pop_back();
+            EXPECT_EQ(tabs, open.size()) << line;
+        } else if (std::string name = nameAt(1); tag.ends_with("</" + name + ">")) {
+            EXPECT_EQ(tabs, open.size()) << line;
+            std::string text = tag.substr(tag.find('>') + 1);
+            text.resize(text.size() - std::min(text.size(), name.size() + 3));
+            EXPECT_EQ(text.find_first_of("<>\"'"), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(tabs, open.size()) << line;
+            open.push_back(name);
+        }
+    }
+    EXPECT_TRUE(open.empty());
+    return lines;
 }
 
 ReportTest::ReportTest() {

@@ -41,6 +41,10 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 // Each line converted from UTF-8 to code page 932 and ended with CR LF.
 std::string Lines(std::initializer_list<std::string_view> utf8Lines);
 
+// Every line after the declaration is one start tag, one end tag or one whole element,
+// indented by its depth, and the tags pair up. Answers the number of lines.
+int ExpectWellFormed(const std::string& report);
+
 // A figure record; names in UTF-8, amounts in 1/10000 yen.
 struct Rec {
     std::uint32_t code = 0;

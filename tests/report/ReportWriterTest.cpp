@@ -242,39 +242,7 @@ TEST_F(ReportWriterTest, EveryLineIsIndentedByItsDepth) {
     info.costReportFlag = 1;
     const std::string report = Report();
 
-    std::vector<std::string> open;
-    std::size_t pos = report.find("\r\n") + 2;
-    int lines = 0;
-    while (pos < report.size()) {
-        std::size_t end = report.find("\r\n", pos);
-        ASSERT_NE(end, std::string::npos);
-        std::string line = report.substr(pos, end - pos);
-        pos = end + 2;
-        ++lines;
-        std::size_t tabs = line.find_first_not_of('\t');
-        ASSERT_LT(tabs, line.size());
-        std::string tag = line.substr(tabs);
-        ASSERT_EQ(tag[0], '<') << line;
-        auto nameAt = [&](std::size_t from) {
-            return tag.substr(from, tag.find_first_of(" >", from) - from);
-        };
-        if (tag[1] == '/') {
-            ASSERT_FALSE(open.empty()) << line;
-            EXPECT_EQ(nameAt(2), open.back()) << line;
-            open.pop_back();
-            EXPECT_EQ(tabs, open.size()) << line;
-        } else if (std::string name = nameAt(1); tag.ends_with("</" + name + ">")) {
-            EXPECT_EQ(tabs, open.size()) << line;
-            std::string text = tag.substr(tag.find('>') + 1);
-            text.resize(text.size() - name.size() - 3);
-            EXPECT_EQ(text.find_first_of("<>\"'"), std::string::npos) << line;
-        } else {
-            EXPECT_EQ(tabs, open.size()) << line;
-            open.push_back(name);
-        }
-    }
-    EXPECT_TRUE(open.empty());
-    EXPECT_GT(lines, 300);
+    EXPECT_GT(ExpectWellFormed(report), 300);
 }
 
 // Writes that fail leave no new file and an existing report as it was.
