@@ -4,6 +4,16 @@
 
 namespace fsx::framework::tty {
 
+void Glyph::Set(std::string_view utf8) {
+    std::size_t n = std::min(utf8.size(), kRoom);
+    // Never half a character: back off over continuation bytes.
+    if (n < utf8.size())
+        while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+    std::fill(bytes_, bytes_ + kRoom, '\0');
+    std::copy(utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(n), bytes_);
+    size_ = static_cast<unsigned char>(n);
+}
+
 void Canvas::Resize(int rows, int cols) {
     rows_ = std::max(rows, 0);
     cols_ = std::max(cols, 0);
@@ -14,11 +24,11 @@ void Canvas::Free(int row, int col) {
     Cell& c = cells_[Index(row, col)];
     if (c.width == 0 && col > 0) {
         Cell& left = cells_[Index(row, col - 1)];
-        left.text = " ";
+        left.text = Glyph();
         left.width = 1;
     } else if (c.width == 2 && col + 1 < cols_) {
         Cell& right = cells_[Index(row, col + 1)];
-        right.text = " ";
+        right.text = Glyph();
         right.width = 1;
     }
 }
@@ -26,13 +36,16 @@ void Canvas::Free(int row, int col) {
 void Canvas::Fill(const CellRect& r, Style style) {
     int top = std::max(r.row, 0), bottom = std::min(r.Bottom(), rows_);
     int left = std::max(r.col, 0), right = std::min(r.Right(), cols_);
-    for (int row = top; row < bottom; ++row)
-        for (int col = left; col < right; ++col) {
-            Free(row, col);
-            Cell& c = cells_[Index(row, col)];
-            c = Cell{};
-            c.style = style;
-        }
+    if (left >= right) return;
+    Cell blank;
+    blank.style = style;
+    for (int row = top; row < bottom; ++row) {
+        // Only the edges can cut a wide character in half.
+        Free(row, left);
+        Free(row, right - 1);
+        std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Index(row, left)),
+                  cells_.begin() + static_cast<std::ptrdiff_t>(Index(row, right - 1)) + 1, blank);
+    }
 }
 
 int Canvas::Put(int row, int col, const std::vector<TextChar>& chars, Style style, int limit,
@@ -56,7 +69,7 @@ int Canvas::Put(int row, int col, const std::vector<TextChar>& chars, Style styl
         }
         Free(row, col);
         Cell& c = cells_[Index(row, col)];
-        c.text = ch.utf8;
+        c.text.Set(ch.utf8);
         c.width = ch.width;
         c.style = style;
         c.underline = underline;
@@ -64,7 +77,7 @@ int Canvas::Put(int row, int col, const std::vector<TextChar>& chars, Style styl
         if (ch.width == 2) {
             Free(row, col + 1);
             Cell& right = cells_[Index(row, col + 1)];
-            right.text.clear();
+            right.text.Set("");
             right.width = 0;
             right.style = style;
             right.underline = underline;
@@ -120,7 +133,7 @@ std::string Canvas::RowText(int row) const {
         if (c.line != LineKind::None)
             text += kLines[static_cast<int>(c.line)];
         else
-            text += c.text;
+            text += c.text.View();
     }
     return text;
 }

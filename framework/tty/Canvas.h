@@ -45,12 +45,29 @@ enum class LineKind : unsigned char {
     Block
 };
 
+// A character's UTF-8 (its base and marks), kept in the cell itself so that cells copy and
+// compare cheaply; marks beyond the room are left out.
+class Glyph {
+  public:
+    static constexpr std::size_t kRoom = 14;
+    Glyph() = default;  // a blank
+    explicit Glyph(std::string_view utf8) { Set(utf8); }
+    void Set(std::string_view utf8);
+    std::string_view View() const { return std::string_view(bytes_, size_); }
+    bool operator==(const Glyph& o) const { return View() == o.View(); }
+
+  private:
+    char bytes_[kRoom] = {' '};
+    unsigned char size_ = 1;
+};
+
 struct Cell {
-    std::string text = " ";  // the character's UTF-8; empty for the right half of a wide character
-    int width = 1;           // 0 for the right half of a wide character
+    Glyph text;     // empty for the right half of a wide character
+    int width = 1;  // 0 for the right half of a wide character
     Style style = Style::Screen;
     bool underline = false;
     LineKind line = LineKind::None;
+    bool operator==(const Cell&) const = default;
 };
 
 class Canvas {

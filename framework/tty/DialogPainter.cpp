@@ -87,8 +87,9 @@ std::optional<CursorPos> PaintEdit(Canvas& canvas, const Control& c, const CellR
     return CursorPos{row, std::min(field.col + view.caretCol, r.Right() - 1)};
 }
 
+// outside: the cells just left and right of the button are free for its focus brackets.
 std::optional<CursorPos> PaintPushButton(Canvas& canvas, const Control& c, const CellRect& r,
-                                         bool focused) {
+                                         bool focused, bool outside) {
     int row = TextRow(r, true);
     Style face = !c.Enabled() ? Style::Disabled : focused ? Style::ButtonFocus : Style::Button;
     canvas.Fill(CellRect{row, r.col, 1, r.cols}, face);
@@ -106,6 +107,11 @@ std::optional<CursorPos> PaintPushButton(Canvas& canvas, const Control& c, const
     int col = AlignedCol(r, std::min(width, r.cols), Align::Centre);
     canvas.Put(row, col, label.chars, face, r.Right(), label.mnemonic);
     if (!focused) return std::nullopt;
+    if (outside) {
+        // No room inside: the brackets stand beside the button.
+        canvas.PutUtf8(row, r.col - 1, "[", face, r.col);
+        canvas.PutUtf8(row, r.Right(), "]", face, r.Right() + 1);
+    }
     return CursorPos{row, col};
 }
 
@@ -145,6 +151,27 @@ void PaintProgress(Canvas& canvas, const Control& c, const CellRect& r) {
             canvas.PutLine(row, col, LineKind::Block, Style::BarFill);
         canvas.Fill(CellRect{row, r.col + filled, 1, r.cols - filled}, Style::BarEmpty);
     }
+}
+
+// True when the cells left and right of control i are inside the client area and belong to no
+// other visible control (a group box only by its frame).
+bool FreeBeside(const DialogWindow& dialog, const WindowLayout& layout, std::size_t i,
+                const CellRect& client) {
+    const CellRect& r = layout.controls[i];
+    int row = TextRow(r, true), left = r.col - 1, right = r.Right();
+    if (left < 0 || right >= client.cols) return false;
+    const auto& controls = dialog.Controls();
+    for (std::size_t k = 0; k < controls.size() && k < layout.controls.size(); ++k) {
+        if (k == i || !controls[k]->Visible()) continue;
+        const CellRect& o = layout.controls[k];
+        for (int col : {left, right}) {
+            if (!o.Contains(row, col)) continue;
+            bool onFrame =
+                row == o.row || row == o.Bottom() - 1 || col == o.col || col == o.Right() - 1;
+            if (controls[k]->Kind() != ControlKind::GroupBox || onFrame) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -199,7 +226,8 @@ std::optional<CursorPos> PaintDialog(Canvas& canvas, const DialogWindow& dialog,
                 at = PaintEdit(canvas, c, r, focused, scroll);
                 break;
             case ControlKind::PushButton:
-                at = PaintPushButton(canvas, c, r, focused);
+                at = PaintPushButton(canvas, c, r, focused,
+                                     focused && FreeBeside(dialog, layout, i, client));
                 break;
             case ControlKind::AutoRadioButton:
                 at = PaintRadio(canvas, c, r, focused);

@@ -34,7 +34,7 @@ std::string Capability(const char* name) {
 }
 
 // The characters of a cell as ncurses takes them (a base character and its marks).
-void WideOf(const std::string& utf8, wchar_t* out, std::size_t capacity) {
+void WideOf(std::string_view utf8, wchar_t* out, std::size_t capacity) {
     std::mbstate_t state{};
     const char* p = utf8.data();
     std::size_t left = utf8.size(), n = 0;
@@ -50,6 +50,8 @@ void WideOf(const std::string& utf8, wchar_t* out, std::size_t capacity) {
     out[n] = L'\0';
 }
 
+bool SameCell(const Cell& a, const Cell& b) { return a == b; }
+
 enum Pair : short {
     kPairFace = 1,
     kPairTitle,
@@ -63,10 +65,10 @@ enum Pair : short {
 
 }  // namespace
 
-std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string& error) {
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string& error, const char* device) {
+    int fd = ::open(device, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = std::string("there is no terminal (/dev/tty: ") + std::strerror(errno) + ")";
+        error = std::string("there is no terminal (") + device + ": " + std::strerror(errno) + ")";
         return nullptr;
     }
     int status = 0;
@@ -99,6 +101,9 @@ std::unique_ptr<CursesTerminal> CursesTerminal::Open(std::string& error) {
             ::close(outFd);
         return nullptr;
     }
+    // A terminal's stream is line-buffered: a screen would go out a line at a time, each line
+    // a write of its own. ncurses flushes when a screen is complete.
+    std::setvbuf(out, nullptr, _IOFBF, 1 << 16);
     return std::unique_ptr<CursesTerminal>(new CursesTerminal(fd, in, out));
 }
 
@@ -255,10 +260,21 @@ void CursesTerminal::Show(const Canvas& canvas, const std::optional<CursorPos>& 
     if (!active_ || TerminalRestoredBySignal()) return;
     int rows = std::min(canvas.Rows(), getmaxy(stdscr)),
         cols = std::min(canvas.Cols(), getmaxx(stdscr));
+    // After a change of size everything is written, else only the cells that changed.
+    bool all = shown_.Rows() != canvas.Rows() || shown_.Cols() != canvas.Cols();
+    if (all) werase(stdscr);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const Cell& cell = canvas.At(r, c);
             if (cell.width == 0) continue;  // the right half of a wide character
+            // After the erase, a blank of the screen's own is there already.
+            if (all && cell.style == Style::Screen && cell.line == LineKind::None &&
+                !cell.underline && cell.text.View() == " ")
+                continue;
+            if (!all && SameCell(cell, shown_.At(r, c)) &&
+                (cell.width == 1 || c + 1 >= cols ||
+                 SameCell(canvas.At(r, c + 1), shown_.At(r, c + 1))))
+                continue;
             short pair = 0;
             attr_t a = static_cast<attr_t>(AttributesOf(cell.style, cell.underline, pair));
             if (cell.line != LineKind::None) {
@@ -302,7 +318,7 @@ void CursesTerminal::Show(const Canvas& canvas, const std::optional<CursorPos>& 
                 continue;
             }
             wchar_t w[CCHARW_MAX + 1];
-            WideOf(cell.text, w, CCHARW_MAX);
+            WideOf(cell.text.View(), w, CCHARW_MAX);
             cchar_t cc;
             setcchar(&cc, w, a, pair, nullptr);
             mvwadd_wch(stdscr, r, c, &cc);
@@ -316,6 +332,13 @@ void CursesTerminal::Show(const Canvas& canvas, const std::optional<CursorPos>& 
     }
     wnoutrefresh(stdscr);
     doupdate();
+    shown_ = canvas;
+}
+
+bool CursesTerminal::InputPending() {
+    if (!active_ || TerminalRestoredBySignal()) return false;
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
 void CursesTerminal::Beep() {

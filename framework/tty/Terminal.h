@@ -22,9 +22,11 @@ namespace fsx::framework::tty {
 
 class CursesTerminal final : public TerminalDevice {
   public:
-    // The controlling terminal, checked (a known terminal type that can address the cursor),
-    // not yet taken over; nothing, with the reason in error (UTF-8), when there is none.
-    static std::unique_ptr<CursesTerminal> Open(std::string& error);
+    // The controlling terminal (or the terminal device given), checked (a known terminal type
+    // that can address the cursor), not yet taken over; nothing, with the reason in error
+    // (UTF-8), when there is none.
+    static std::unique_ptr<CursesTerminal> Open(std::string& error,
+                                                const char* device = "/dev/tty");
     ~CursesTerminal() override;
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -38,6 +40,7 @@ class CursesTerminal final : public TerminalDevice {
     void Show(const Canvas& canvas, const std::optional<CursorPos>& cursor) override;
     void Beep() override;
     KeyEvent Read(int timeoutMs) override;
+    bool InputPending() override;
 
   private:
     CursesTerminal(int fd, std::FILE* in, std::FILE* out);
@@ -52,6 +55,8 @@ class CursesTerminal final : public TerminalDevice {
     bool active_ = false;
     bool colours_ = false;
     bool cursorShown_ = true;
+    // What the screen shows, so that only the cells that change are written.
+    Canvas shown_;
 };
 
 }  // namespace fsx::framework::tty

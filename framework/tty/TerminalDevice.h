@@ -26,6 +26,8 @@ class TerminalDevice {
     virtual void Beep() = 0;
     // The next key, waiting at most timeoutMs; None when nothing came.
     virtual KeyEvent Read(int timeoutMs) = 0;
+    // True when a key has come that Read has not given yet (the screen may wait for it).
+    virtual bool InputPending() { return false; }
 };
 
 }  // namespace fsx::framework::tty

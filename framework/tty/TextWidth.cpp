@@ -86,6 +86,30 @@ int CharWidth(char32_t c) {
 std::vector<TextChar> CharsOfCp932(std::string_view cp932) {
     std::vector<TextChar> chars;
     chars.reserve(cp932.size());
+    // The whole text at once when it converts: each character of code page 932 is one code
+    // point, so the two texts are walked side by side.
+    std::string utf8;
+    bool whole = true;
+    try {
+        utf8 = cp932::ToUtf8(cp932);
+    } catch (const cp932::ConversionError&) {
+        whole = false;
+    }
+    for (std::size_t i = 0, j = 0; whole && i < cp932.size();) {
+        std::size_t n =
+            cp932::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+        char32_t c = 0;
+        std::size_t m = j < utf8.size() ? DecodeUtf8(utf8, j, c) : 0;
+        if (m == 0) {
+            whole = false;
+            break;
+        }
+        Append(chars, i, std::string_view(utf8).substr(j, m), c);
+        i += n;
+        j += m;
+    }
+    if (whole) return chars;
+    chars.clear();
     for (std::size_t i = 0; i < cp932.size();) {
         std::size_t n =
             cp932::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;

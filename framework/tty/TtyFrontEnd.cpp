@@ -1,5 +1,7 @@
 #include "framework/tty/TtyFrontEnd.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 #include "framework/Cp932.h"
@@ -15,6 +17,15 @@ namespace fsx::framework::tty {
 namespace {
 
 constexpr int kReadTimeoutMs = 200;
+
+// The time for the repaint rate: the coarse clock (a few milliseconds fine) is plenty for an
+// interval of 33 ms and costs little, since the program asks for a repaint very often.
+std::chrono::steady_clock::time_point CoarseNow() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) +
+                                                 std::chrono::nanoseconds(t.tv_nsec));
+}
 
 std::string SizeText(int rows, int cols) {
     return std::to_string(cols) + "x" + std::to_string(rows);
@@ -57,7 +68,7 @@ void RegisterTtyFrontEnd() {
 
 TtyFrontEnd::TtyFrontEnd(Session& session, std::unique_ptr<TerminalDevice> terminal, Clock clock)
     : session_(session), terminal_(std::move(terminal)), clock_(std::move(clock)) {
-    if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
+    if (!clock_) clock_ = CoarseNow;
 }
 
 TtyFrontEnd::~TtyFrontEnd() {
@@ -181,7 +192,8 @@ void TtyFrontEnd::PaintSoon() {
 }
 
 KeyEvent TtyFrontEnd::NextKey(const Overlay& overlay) {
-    Paint(overlay);
+    // Keys typed ahead are taken before the screen catches up with them.
+    if (!terminal_->InputPending()) Paint(overlay);
     for (;;) {
         if (Interrupted() || screenGone_) return KeyEvent{};
         KeyEvent e = terminal_->Read(kReadTimeoutMs);
@@ -278,7 +290,8 @@ std::optional<std::string> TtyFrontEnd::AnswerFileDialog(const FileDialogRequest
 void TtyFrontEnd::DialogShown(const DialogWindow& dialog) {
     shown_.erase(std::remove(shown_.begin(), shown_.end(), dialog.Handle()), shown_.end());
     shown_.push_back(dialog.Handle());
-    PaintSoon();
+    // It appears when the program paints it (UpdateWindow) or waits for the person.
+    pending_ = true;
 }
 
 void TtyFrontEnd::DialogEnded(const DialogWindow& dialog, int) {
