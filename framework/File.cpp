@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
 #include "framework/PosixErrors.h"
 #include "framework/Win32Files.h"
@@ -74,7 +75,7 @@ BOOL StatusOf(const fsx::platform::ResolvedPath& r, CFileStatus& status) {
     status.m_size = S_ISDIR(st.st_mode) ? 0 : static_cast<ULONGLONG>(st.st_size);
     BYTE attribute = 0;
     if (S_ISDIR(st.st_mode)) attribute |= FILE_ATTRIBUTE_DIRECTORY;
-    else if (r.readOnly || (st.st_mode & S_IWUSR) == 0) attribute |= FILE_ATTRIBUTE_READONLY;
+    else if (r.readOnly || fsx::platform::HasReadOnlyAttribute(st)) attribute |= FILE_ATTRIBUTE_READONLY;
     status.m_attribute = attribute;
     status.m_szFullName = r.windows;
     return TRUE;
@@ -106,6 +107,12 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
         return FALSE;
     }
     if (r.path->isRoot) {
+        Fill(error, ERROR_ACCESS_DENIED, path);
+        return FALSE;
+    }
+    struct stat existing {};
+    if ((Writes(access) || create) && ::stat(r.path->posix.c_str(), &existing) == 0 &&
+        fsx::platform::HasReadOnlyAttribute(existing)) {
         Fill(error, ERROR_ACCESS_DENIED, path);
         return FALSE;
     }

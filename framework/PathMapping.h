@@ -65,6 +65,7 @@ public:
     const DriveMapping* FindDrive(char letter) const;
     const ShareMapping* FindShare(std::string_view server, std::string_view share) const;
     const std::vector<DriveMapping>& Drives() const { return drives_; }
+    const std::vector<ShareMapping>& Shares() const { return shares_; }
 
     ResolveResult Resolve(std::string_view windowsPath) const;
     // The Windows form of an absolute POSIX path (code page 932), or nothing when no mapped

@@ -26,6 +26,11 @@ std::map<std::string, FrontEndFactory>& FrontEnds() {
     return factories;
 }
 
+std::function<void()>& InterruptionHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 int Fail(const std::string& why) {
     Diagnose(why);
     return 2;
@@ -46,6 +51,8 @@ std::string BaseName(const std::string& path) {
 void RegisterFrontEnd(const std::string& name, FrontEndFactory factory) {
     FrontEnds()[name] = std::move(factory);
 }
+
+void SetInterruptionHandler(std::function<void()> handler) { InterruptionHandler() = std::move(handler); }
 
 bool HasFrontEnd(const std::string& name) { return name == "script" || FrontEnds().count(name) != 0; }
 
@@ -132,6 +139,11 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     try {
         // No main window: after InitInstance the message loop has nothing to run.
         app->InitInstance();
+        if (session.Interrupted()) {
+            Diagnose("the run was ended by " + session.Interruption());
+            session.RaiseExitStatus(2);
+            if (InterruptionHandler()) InterruptionHandler()();
+        }
         app->ExitInstance();
     } catch (const std::exception& e) {
         return Fail(std::string("the run stopped: ") + e.what());

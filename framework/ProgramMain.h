@@ -42,4 +42,10 @@ using FrontEndFactory = std::function<std::unique_ptr<FrontEnd>(
 void RegisterFrontEnd(const std::string& name, FrontEndFactory factory);
 bool HasFrontEnd(const std::string& name);
 
+// What the program does when a front end ended the run from outside (Session::Interrupt, e.g.
+// the terminal's SIGTERM or SIGHUP): called after InitInstance has returned and before
+// ExitInstance, so that the shutdown tells the host that the run failed. RunApplication also
+// writes one line on stderr and ends with exit status 2.
+void SetInterruptionHandler(std::function<void()> handler);
+
 }  // namespace fsx::framework

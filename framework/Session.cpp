@@ -21,7 +21,9 @@ Session::Session(std::unique_ptr<FrontEnd> frontEnd)
 
 Session::~Session() {
     // The windows go first: they may still tell observers nothing, but must not outlive us.
+    // Then the front end, while the observers it may have registered are still known.
     windows_.reset();
+    frontEnd_.reset();
     if (g_current == this) g_current = previous_;
 }
 
@@ -48,6 +50,10 @@ void Session::ReportError(const std::string& text) {
     Notify([&](EventObserver& o) { o.Error(text); });
     Diagnose(text);
     RaiseExitStatus(2);
+}
+
+void Session::Interrupt(const std::string& why) {
+    if (interruption_.empty()) interruption_ = why.empty() ? "an interruption" : why;
 }
 
 }  // namespace fsx::framework

@@ -46,6 +46,14 @@ public:
     // standard error, and exit status 2 at the end. text is UTF-8.
     void ReportError(const std::string& text);
     int ExitStatus() const { return exitStatus_; }
+
+    // The run is being ended from outside (a signal that ends the program): from now on the
+    // front end answers every wait as nobody at the keyboard would, and RunApplication lets the
+    // program record the failure before its shutdown (SetInterruptionHandler). why is UTF-8
+    // ("SIGTERM"); the first reason stays.
+    void Interrupt(const std::string& why);
+    bool Interrupted() const { return !interruption_.empty(); }
+    const std::string& Interruption() const { return interruption_; }
     void RaiseExitStatus(int status) {
         if (status > exitStatus_) exitStatus_ = status;
     }
@@ -56,6 +64,7 @@ private:
     std::unique_ptr<WindowSystem> windows_;
     Session* previous_ = nullptr;
     int exitStatus_ = 0;
+    std::string interruption_;
 };
 
 }  // namespace fsx::framework

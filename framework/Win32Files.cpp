@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/Cp932.h"
+#include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
 #include "framework/PosixErrors.h"
 
@@ -123,7 +124,7 @@ BOOL DeleteFileA(const char* path) {
     }
     struct stat st {};
     if (::lstat(r->posix.c_str(), &st) != 0) return FailErrno(errno);
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(st.st_mode) || fsx::platform::HasReadOnlyAttribute(st)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -143,9 +144,15 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags) {
     }
     struct stat st {};
     if (::lstat(a->posix.c_str(), &st) != 0) return FailErrno(errno);
-    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0 && ::lstat(b->posix.c_str(), &st) == 0) {
-        SetLastError(ERROR_ALREADY_EXISTS);
-        return FALSE;
+    if (::lstat(b->posix.c_str(), &st) == 0) {
+        if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        if (fsx::platform::HasReadOnlyAttribute(st)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
     }
     if (::rename(a->posix.c_str(), b->posix.c_str()) != 0) return FailErrno(errno, ERROR_PATH_NOT_FOUND);
     return TRUE;
@@ -162,7 +169,7 @@ DWORD GetFileAttributesA(const char* path) {
     }
     if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
     DWORD a = FILE_ATTRIBUTE_ARCHIVE;
-    if (r->readOnly || (st.st_mode & S_IWUSR) == 0) a |= FILE_ATTRIBUTE_READONLY;
+    if (r->readOnly || fsx::platform::HasReadOnlyAttribute(st)) a |= FILE_ATTRIBUTE_READONLY;
     return a;
 }
 
@@ -230,7 +237,7 @@ int _access(const char* path, int mode) {
     if ((mode & 2) != 0) {
         // Permission bits count for files only (the read-only attribute); a root or folder is
         // writable unless its drive is mapped read-only.
-        if (r->readOnly || (!S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0)) {
+        if (r->readOnly || fsx::platform::HasReadOnlyAttribute(st)) {
             errno = EACCES;
             return -1;
         }

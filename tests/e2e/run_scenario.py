@@ -15,9 +15,11 @@ A scenario is data (scenarios/NAME.json):
                 "built" = the file the build puts beside the executables, any other string =
                 the file's exact content (UTF-8 here, written as code page 932)
   files         further files beside the executable: name -> content (code page 932)
+  read_only     files (of files) given the read-only attribute: no write permission
   args          the host's command-line arguments (default none)
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
+  script_file   instead of script: a script file of the repository (path from its root)
   expect        exit: exit status (default 0)
                 events: the whole transcript, event by event; each expected event names
                   the fields it checks (an actual event may have more)
@@ -26,8 +28,13 @@ A scenario is data (scenarios/NAME.json):
                 event_counts: [event, n] pairs: how many events are like event
                 stderr: texts that standard error must contain
                 files: path (relative to the work folder) -> expected content (code page
-                  932), {"contains": [texts], "lacks": [texts]}, or null for a file that must
-                  not exist
+                  932), {"contains": [texts], "lacks": [texts]}, {"golden": file in this
+                  folder, "replace": {text: text}} for a file equal byte for byte to that
+                  file (with the replacements made in it first), or null for a file that
+                  must not exist
+                listings: folder (relative to the work folder) -> the names it holds
+                report_checks: [{"file": path, "args": [...]}]: check_report.py reads the
+                  report back against the run's store document, with these arguments
   per_edition   edition -> a dictionary merged into the scenario for that edition
   runs          several starts of the program in one work folder, one after the other: each
                 entry is merged into the scenario for its run (files, store, args, script,
@@ -131,6 +138,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         os.remove(definition)
     for name, content in sc.get("files", {}).items():
         write_file(os.path.join(work, name), content)
+    for name in sc.get("read_only", []):
+        os.chmod(os.path.join(work, name), 0o444)
 
     store = sc.get("store", "small")
     db = os.path.join(work, f"company{n}.db")
@@ -151,8 +160,11 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
             return [f"store import failed: {imp.stderr.strip()}"]
 
     script = os.path.join(work, f"script{n}.txt")
-    with open(script, "w", encoding="utf-8") as f:
-        f.write("".join(line + "\n" for line in sc.get("script", [])))
+    if "script_file" in sc:
+        shutil.copyfile(os.path.join(HERE, "..", "..", sc["script_file"]), script)
+    else:
+        with open(script, "w", encoding="utf-8") as f:
+            f.write("".join(line + "\n" for line in sc.get("script", [])))
     transcript = os.path.join(work, f"transcript{n}.jsonl")
     env = {k: v for k, v in os.environ.items() if not k.startswith(("FSEXPORT_", "XDG_"))}
     env.update({"HOME": os.path.join(work, "home"), "TMPDIR": os.path.join(work, "tmp"),
@@ -211,6 +223,13 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
             if isinstance(content, str):
                 if data != content.encode("cp932"):
                     failures.append(f"{name} differs")
+            elif "golden" in content:
+                with open(os.path.join(HERE, content["golden"]), "rb") as f:
+                    golden = f.read()
+                for a, b in content.get("replace", {}).items():
+                    golden = golden.replace(a.encode("cp932"), b.encode("cp932"))
+                if data != golden:
+                    failures.append(f"{name} differs from {content['golden']}")
             else:
                 for text in content.get("contains", []):
                     if text.encode("cp932") not in data:
@@ -218,6 +237,18 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
                 for text in content.get("lacks", []):
                     if text.encode("cp932") in data:
                         failures.append(f"{name} holds {text!r}")
+    for folder, names in exp.get("listings", {}).items():
+        path = os.path.join(work, folder)
+        held = sorted(os.listdir(path)) if os.path.isdir(path) else None
+        if held != sorted(names):
+            failures.append(f"{folder} holds {held}, expected {sorted(names)}")
+    for check in exp.get("report_checks", []):
+        run = subprocess.run([sys.executable, os.path.join(HERE, "check_report.py"),
+                              os.path.join(work, check["file"]), "--store",
+                              os.path.join(work, f"store{n}.json")] + check.get("args", []),
+                             capture_output=True, text=True)
+        if run.returncode != 0:
+            failures.append(f"{check['file']} does not read back:\n" + run.stdout + run.stderr)
     if failures:
         failures.append("stderr: " + proc.stderr.strip())
         failures.append("transcript:\n" + "\n".join(

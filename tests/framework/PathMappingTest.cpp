@@ -124,6 +124,34 @@ TEST_F(PathMappingTest, ReadOnlyDrivesRefuseEveryWriteEvenAtTheRoot) {
     EXPECT_EQ(GetFileAttributesA("R:\\existing.txt") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
 }
 
+TEST_F(PathMappingTest, AFileWithTheReadOnlyAttributeIsNeitherWrittenNorReplacedNorDeleted) {
+    // As on Windows, for administrators too: the tests run as root, who may write any file.
+    const fs::path file = dir.Write("c/report.xml", "old");
+    dir.Write("c/new.tmp", "new");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(GetFileAttributesA("C:\\report.xml") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(_access("C:\\report.xml", 2), -1);
+    CFile f;
+    CFileException e;
+    EXPECT_FALSE(f.Open("C:\\report.xml", CFile::modeCreate | CFile::modeWrite, &e));
+    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+    EXPECT_FALSE(f.Open("C:\\report.xml", CFile::modeReadWrite, &e));
+    EXPECT_FALSE(MoveFileExA("C:\\new.tmp", "C:\\report.xml", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(DeleteFileA("C:\\report.xml"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    ASSERT_TRUE(f.Open("C:\\report.xml", CFile::modeRead | CFile::shareDenyNone));
+    char buffer[8] = {};
+    EXPECT_EQ(f.Read(buffer, sizeof buffer), 3u);
+    EXPECT_EQ(std::string(buffer), "old");
+    f.Close();
+    // Moving the read-only file itself is allowed, as on Windows.
+    EXPECT_TRUE(MoveFileExA("C:\\report.xml", "C:\\kept.xml", 0));
+    fs::permissions(dir.Path() / "c" / "kept.xml", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(MoveFileExA("C:\\new.tmp", "C:\\kept.xml", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_TRUE(DeleteFileA("C:\\kept.xml"));
+}
+
 TEST_F(PathMappingTest, TheWayBackTakesTheLongestMappedDirectory) {
     paths.MapDrive({'D', dir.Path() / "c" / "deep", DRIVE_FIXED, false});
     EXPECT_EQ(paths.ToWindows(dir.Path() / "c" / "deep" / "x"), "D:\\x");

@@ -1,0 +1,99 @@
+// A grid of terminal cells that the windows are painted into before the terminal shows it.
+//
+// Painting knows nothing of the terminal: it puts characters with a style into cells, clipped to
+// a rectangle, and the terminal (Terminal.h) turns styles into attributes and colours. A wide
+// character takes its cell and the one after it (which then holds no character of its own);
+// writing over either half blanks the other, and a wide character that would stand in the last
+// cell of its clip is shown as a blank, so a character is never cut in half. Lines of frames and
+// bars are kept as line kinds, so that the terminal can draw them with its own line characters.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/tty/DialogLayout.h"
+#include "framework/tty/TextWidth.h"
+
+namespace fsx::framework::tty {
+
+enum class Style : unsigned char {
+    Screen,       // behind the windows
+    Face,         // a window's surface and its labels
+    Frame,        // a window's frame
+    Title,        // the caption in the frame
+    Disabled,     // a disabled control's text
+    Field,        // an edit's text
+    FieldFocus,   // the focused edit's text
+    Selection,    // the selected text of the focused edit, the chosen entry of a list
+    Button,       // a push button's face
+    ButtonFocus,  // the focused button (push or radio)
+    BarFill,      // the done part of a progress bar
+    BarEmpty,     // the rest of a progress bar
+    Icon,         // a message box's icon
+    Error,        // a message of the terminal front end (too small, a refused file name)
+};
+
+enum class LineKind : unsigned char {
+    None,
+    Horizontal,
+    Vertical,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+    Block
+};
+
+struct Cell {
+    std::string text = " ";  // the character's UTF-8; empty for the right half of a wide character
+    int width = 1;           // 0 for the right half of a wide character
+    Style style = Style::Screen;
+    bool underline = false;
+    LineKind line = LineKind::None;
+};
+
+class Canvas {
+  public:
+    Canvas() = default;
+    Canvas(int rows, int cols) { Resize(rows, cols); }
+
+    void Resize(int rows, int cols);
+    int Rows() const { return rows_; }
+    int Cols() const { return cols_; }
+    CellRect Area() const { return CellRect{0, 0, rows_, cols_}; }
+
+    const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
+
+    // Blanks the cells of r (clipped to the canvas) in style.
+    void Fill(const CellRect& r, Style style);
+    // Writes chars from (row, col) on, no further than the column limit (exclusive) nor the
+    // canvas; answers the column after the last cell written. underlineIndex marks one char.
+    int Put(int row, int col, const std::vector<TextChar>& chars, Style style, int limit,
+            int underlineIndex = -1);
+    int PutUtf8(int row, int col, std::string_view utf8, Style style, int limit);
+    // One line cell.
+    void PutLine(int row, int col, LineKind line, Style style);
+    // A frame on the border cells of r.
+    void Frame(const CellRect& r, Style style);
+    // Sets the style of cells already written (keeps their characters).
+    void Restyle(const CellRect& r, Style style);
+
+    // The row as text (lines as box-drawing characters), for tests and diagnostics.
+    std::string RowText(int row) const;
+
+  private:
+    std::size_t Index(int row, int col) const {
+        return static_cast<std::size_t>(row) * cols_ + col;
+    }
+    bool Inside(int row, int col) const {
+        return row >= 0 && row < rows_ && col >= 0 && col < cols_;
+    }
+    // Makes cell (row, col) free for a new character: blanks the other half of a wide one.
+    void Free(int row, int col);
+
+    int rows_ = 0, cols_ = 0;
+    std::vector<Cell> cells_;
+};
+
+}  // namespace fsx::framework::tty

@@ -1,0 +1,219 @@
+#include "framework/tty/DialogPainter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/WindowStyles.h"
+#include "framework/tty/DialogLayout.h"
+#include "framework/tty/EditScroll.h"
+
+namespace fsx::framework::tty {
+
+namespace {
+
+bool HasBorder(const Control& c) {
+    return (c.Style() & WS_BORDER) != 0 ||
+           (c.ExStyle() & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) != 0;
+}
+
+// The row of a one-line text in r: vertically centred when the style asks, else the top.
+int TextRow(const CellRect& r, bool centred) { return centred ? r.row + (r.rows - 1) / 2 : r.row; }
+
+int AlignedCol(const CellRect& r, int width, Align align) {
+    if (width >= r.cols || align == Align::Left) return r.col;
+    return align == Align::Right ? r.Right() - width : r.col + (r.cols - width) / 2;
+}
+
+void PaintStatic(Canvas& canvas, const Control& c, const CellRect& r) {
+    Style style = c.Enabled() ? Style::Face : Style::Disabled;
+    bool prefix = (c.Style() & SS_NOPREFIX) == 0;
+    DWORD alignBits = c.Style() & 0x3;
+    Align align = alignBits == SS_RIGHT    ? Align::Right
+                  : alignBits == SS_CENTER ? Align::Centre
+                                           : Align::Left;
+    // One row per line of the text, as far as the control reaches.
+    const std::string& text = c.Text();
+    std::size_t start = 0;
+    int row = TextRow(r, (c.Style() & SS_CENTERIMAGE) != 0 && text.find('\n') == std::string::npos);
+    while (start <= text.size() && row < r.Bottom()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        Label label = MakeLabel(line, prefix);
+        int width = std::min(WidthOf(label.chars), r.cols);
+        canvas.Put(row, AlignedCol(r, width, align), label.chars, style, r.Right(), label.mnemonic);
+        start = end + 1;
+        ++row;
+    }
+}
+
+std::optional<CursorPos> PaintEdit(Canvas& canvas, const Control& c, const CellRect& r,
+                                   bool focused, EditScrollState& scroll) {
+    bool border = HasBorder(c) && r.cols >= 3;
+    int row = TextRow(r, true);
+    CellRect field{row, border ? r.col + 1 : r.col, 1, border ? r.cols - 2 : r.cols};
+    Style face = !c.Enabled() ? Style::Disabled : focused ? Style::FieldFocus : Style::Field;
+    if (border) {
+        std::vector<TextChar> open{TextChar{0, "[", 1}}, close{TextChar{0, "]", 1}};
+        canvas.Put(row, r.col, open, c.Enabled() ? Style::Face : Style::Disabled, r.Right());
+        canvas.Put(row, r.Right() - 1, close, c.Enabled() ? Style::Face : Style::Disabled,
+                   r.Right());
+    }
+    canvas.Fill(field, face);
+    std::vector<TextChar> chars = CharsOfCp932(c.Text());
+    DWORD alignBits = c.Style() & 0x3;
+    Align align = alignBits == ES_RIGHT    ? Align::Right
+                  : alignBits == ES_CENTER ? Align::Centre
+                                           : Align::Left;
+    std::size_t caret = CharIndexOf(chars, c.Caret());
+    std::size_t& first = scroll[c.Handle()];
+    EditView view = ScrollEdit(chars, caret, field.cols, first, align, border);
+    first = view.first;
+    std::vector<TextChar> shown(
+        chars.begin() + static_cast<std::ptrdiff_t>(view.first),
+        chars.begin() + static_cast<std::ptrdiff_t>(view.first + view.count));
+    canvas.Put(row, field.col + view.offset, shown, face, field.Right());
+    if (!focused) return std::nullopt;
+    // The selection, over the characters shown.
+    std::size_t selFirst = CharIndexOf(chars, c.SelectionStart()),
+                selLast = CharIndexOf(chars, c.SelectionEnd());
+    int col = field.col + view.offset;
+    for (std::size_t i = view.first; i < view.first + view.count; ++i) {
+        if (i >= selFirst && i < selLast)
+            canvas.Restyle(CellRect{row, col, 1, chars[i].width}, Style::Selection);
+        col += chars[i].width;
+    }
+    return CursorPos{row, std::min(field.col + view.caretCol, r.Right() - 1)};
+}
+
+std::optional<CursorPos> PaintPushButton(Canvas& canvas, const Control& c, const CellRect& r,
+                                         bool focused) {
+    int row = TextRow(r, true);
+    Style face = !c.Enabled() ? Style::Disabled : focused ? Style::ButtonFocus : Style::Button;
+    canvas.Fill(CellRect{row, r.col, 1, r.cols}, face);
+    Label label = MakeLabel(c.Text());
+    int width = WidthOf(label.chars);
+    if (focused && width + 2 <= r.cols) {
+        // The focused button is marked by its brackets as well as by its colour.
+        int col = AlignedCol(r, width + 2, Align::Centre);
+        std::vector<TextChar> open{TextChar{0, "[", 1}}, close{TextChar{0, "]", 1}};
+        canvas.Put(row, col, open, face, r.Right());
+        canvas.Put(row, col + 1, label.chars, face, r.Right(), label.mnemonic);
+        canvas.Put(row, col + 1 + width, close, face, r.Right());
+        return CursorPos{row, col + 1};
+    }
+    int col = AlignedCol(r, std::min(width, r.cols), Align::Centre);
+    canvas.Put(row, col, label.chars, face, r.Right(), label.mnemonic);
+    if (!focused) return std::nullopt;
+    return CursorPos{row, col};
+}
+
+std::optional<CursorPos> PaintRadio(Canvas& canvas, const Control& c, const CellRect& r,
+                                    bool focused) {
+    int row = TextRow(r, true);
+    Style style = c.Enabled() ? Style::Face : Style::Disabled;
+    std::vector<TextChar> mark = CharsOfUtf8(c.Checked() ? "(*)" : "( )");
+    int col = canvas.Put(row, r.col, mark, style, r.Right());
+    col = canvas.Put(row, col, CharsOfUtf8(" "), style, r.Right());
+    Label label = MakeLabel(c.Text());
+    int end = canvas.Put(row, col, label.chars, focused ? Style::ButtonFocus : style, r.Right(),
+                         label.mnemonic);
+    (void)end;
+    if (!focused) return std::nullopt;
+    return CursorPos{row, r.col + 1};
+}
+
+void PaintGroupBox(Canvas& canvas, const Control& c, const CellRect& r) {
+    Style style = c.Enabled() ? Style::Face : Style::Disabled;
+    if (r.rows >= 2 && r.cols >= 2) canvas.Frame(r, Style::Face);
+    Label label = MakeLabel(c.Text());
+    if (label.chars.empty()) return;
+    int limit = r.Right() - 2;
+    int col = canvas.Put(r.row, r.col + 2, label.chars, style, limit, label.mnemonic);
+    (void)col;
+}
+
+void PaintProgress(Canvas& canvas, const Control& c, const CellRect& r) {
+    long long span = static_cast<long long>(c.RangeHigh()) - c.RangeLow();
+    long long done = static_cast<long long>(c.Position()) - c.RangeLow();
+    int filled = span <= 0 ? 0
+                           : static_cast<int>(std::clamp(done * r.cols / span, 0LL,
+                                                         static_cast<long long>(r.cols)));
+    for (int row = r.row; row < r.Bottom(); ++row) {
+        for (int col = r.col; col < r.col + filled; ++col)
+            canvas.PutLine(row, col, LineKind::Block, Style::BarFill);
+        canvas.Fill(CellRect{row, r.col + filled, 1, r.cols - filled}, Style::BarEmpty);
+    }
+}
+
+}  // namespace
+
+CellRect DialogFrame(const DialogWindow& dialog, const CellRect& area) {
+    WindowLayout layout = LayOutDialog(dialog.Template());
+    return CentreIn(area, layout.rows, layout.cols);
+}
+
+void PaintWindowFrame(Canvas& canvas, const CellRect& frame, const std::vector<TextChar>& caption,
+                      bool closable, bool active) {
+    canvas.Fill(frame, Style::Face);
+    canvas.Frame(frame, Style::Frame);
+    int limit = frame.Right() - (closable ? 5 : 2);
+    if (closable && frame.cols >= 6)
+        canvas.PutUtf8(frame.row, frame.Right() - 4, "[X]", Style::Frame, frame.Right() - 1);
+    if (caption.empty() || limit <= frame.col + 3) return;
+    Style title = active ? Style::Title : Style::Frame;
+    std::vector<TextChar> shown;
+    shown.push_back(TextChar{0, " ", 1});
+    shown.insert(shown.end(), caption.begin(), caption.end());
+    shown.push_back(TextChar{0, " ", 1});
+    canvas.Put(frame.row, frame.col + 2, shown, title, limit);
+}
+
+std::optional<CursorPos> PaintDialog(Canvas& canvas, const DialogWindow& dialog,
+                                     const CellRect& frame, bool active, EditScrollState& scroll) {
+    WindowLayout layout = LayOutDialog(dialog.Template());
+    PaintWindowFrame(canvas, frame, CharsOfCp932(dialog.Title()), dialog.HasCloseBox(), active);
+    CellRect client{frame.row + 1, frame.col + 1, frame.rows - 2, frame.cols - 2};
+    std::optional<CursorPos> cursor;
+    const auto& controls = dialog.Controls();
+    for (std::size_t i = 0; i < controls.size() && i < layout.controls.size(); ++i) {
+        const Control& c = *controls[i];
+        if (!c.Visible()) continue;
+        CellRect r = layout.controls[i];
+        r.row += client.row;
+        r.col += client.col;
+        // Nothing of a control stands outside the client area.
+        int right = std::min(r.Right(), client.Right()),
+            bottom = std::min(r.Bottom(), client.Bottom());
+        r.cols = std::max(0, right - r.col);
+        r.rows = std::max(0, bottom - r.row);
+        if (r.rows <= 0 || r.cols <= 0) continue;
+        bool focused = active && dialog.Focus() == &c;
+        std::optional<CursorPos> at;
+        switch (c.Kind()) {
+            case ControlKind::Static:
+                PaintStatic(canvas, c, r);
+                break;
+            case ControlKind::Edit:
+                at = PaintEdit(canvas, c, r, focused, scroll);
+                break;
+            case ControlKind::PushButton:
+                at = PaintPushButton(canvas, c, r, focused);
+                break;
+            case ControlKind::AutoRadioButton:
+                at = PaintRadio(canvas, c, r, focused);
+                break;
+            case ControlKind::GroupBox:
+                PaintGroupBox(canvas, c, r);
+                break;
+            case ControlKind::ProgressBar:
+                PaintProgress(canvas, c, r);
+                break;
+        }
+        if (at) cursor = at;
+    }
+    return cursor;
+}
+
+}  // namespace fsx::framework::tty

@@ -1,0 +1,72 @@
+#include "framework/tty/LineEditor.h"
+
+#include "framework/Cp932.h"
+#include "framework/KeyState.h"
+
+namespace fsx::framework::tty {
+
+namespace {
+
+std::size_t StepLeft(std::string_view text, std::size_t pos) {
+    if (pos == 0) return 0;
+    return cp932::IsTrailByte(text, pos - 1) ? pos - 2 : pos - 1;
+}
+
+std::size_t StepRight(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return text.size();
+    std::size_t n = cp932::IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
+    return std::min(text.size(), pos + n);
+}
+
+}  // namespace
+
+void LineEditor::SetText(std::string text) {
+    text_ = cp932::CutAtBoundary(text, limit_);
+    anchor_ = 0;
+    caret_ = text_.size();
+}
+
+void LineEditor::ReplaceSelection(std::string_view cp932) {
+    std::size_t start = SelectionStart(), end = SelectionEnd();
+    std::size_t kept = text_.size() - (end - start);
+    std::string insert = cp932::CutAtBoundary(cp932, limit_ > kept ? limit_ - kept : 0);
+    text_.replace(start, end - start, insert);
+    anchor_ = caret_ = start + insert.size();
+}
+
+void LineEditor::Insert(std::string_view cp932) { ReplaceSelection(cp932); }
+
+bool LineEditor::Key(const KeyStroke& key) {
+    if (key.ctrl || key.alt) return false;
+    bool collapse = !key.shift;
+    std::size_t target = caret_;
+    switch (key.key) {
+        case VK_BACK:
+            if (SelectionStart() == SelectionEnd()) anchor_ = StepLeft(text_, caret_);
+            ReplaceSelection("");
+            return true;
+        case VK_DELETE:
+            if (SelectionStart() == SelectionEnd()) anchor_ = StepRight(text_, caret_);
+            ReplaceSelection("");
+            return true;
+        case VK_LEFT:
+            target = collapse && anchor_ != caret_ ? SelectionStart() : StepLeft(text_, caret_);
+            break;
+        case VK_RIGHT:
+            target = collapse && anchor_ != caret_ ? SelectionEnd() : StepRight(text_, caret_);
+            break;
+        case VK_HOME:
+            target = 0;
+            break;
+        case VK_END:
+            target = text_.size();
+            break;
+        default:
+            return false;
+    }
+    caret_ = target;
+    if (collapse) anchor_ = caret_;
+    return true;
+}
+
+}  // namespace fsx::framework::tty

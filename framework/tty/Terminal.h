@@ -1,0 +1,57 @@
+// The terminal itself, through ncurses (wide-character build): start and stop, its size,
+// showing a canvas, reading keys.
+//
+// The terminal is /dev/tty, so that standard output stays free (for a transcript, say). It is
+// taken over only when there is something to show (Start), and given back as found (Stop, the
+// destructor, exit, or a signal): its modes, the normal screen and a visible cursor. Keys are
+// read raw, so that Ctrl+C is a key; ESC followed at once by a key is that key with Alt, a lone
+// ESC is Esc. Styles become colours where the terminal has them, else attributes.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/tty/Canvas.h"
+#include "framework/tty/DialogPainter.h"
+#include "framework/tty/Keys.h"
+#include "framework/tty/TerminalDevice.h"
+
+namespace fsx::framework::tty {
+
+class CursesTerminal final : public TerminalDevice {
+  public:
+    // The controlling terminal, checked (a known terminal type that can address the cursor),
+    // not yet taken over; nothing, with the reason in error (UTF-8), when there is none.
+    static std::unique_ptr<CursesTerminal> Open(std::string& error);
+    ~CursesTerminal() override;
+    CursesTerminal(const CursesTerminal&) = delete;
+    CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+    bool Start() override;
+    // After a signal restored the terminal, nothing more is written.
+    void Stop() override;
+    bool Active() const override { return active_; }
+    int Rows() const override;
+    int Cols() const override;
+    void Show(const Canvas& canvas, const std::optional<CursorPos>& cursor) override;
+    void Beep() override;
+    KeyEvent Read(int timeoutMs) override;
+
+  private:
+    CursesTerminal(int fd, std::FILE* in, std::FILE* out);
+    void SetUpColours();
+    int AttributesOf(Style style, bool underline, short& pair) const;
+
+    int fd_;
+    std::FILE* in_;
+    std::FILE* out_;
+    void* screen_ = nullptr;  // SCREEN*
+    bool started_ = false;
+    bool active_ = false;
+    bool colours_ = false;
+    bool cursorShown_ = true;
+};
+
+}  // namespace fsx::framework::tty

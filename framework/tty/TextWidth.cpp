@@ -1,0 +1,167 @@
+#include "framework/tty/TextWidth.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
+#include <cwchar>
+
+#include "framework/Cp932.h"
+
+namespace fsx::framework::tty {
+
+namespace {
+
+bool CodesetIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// Decodes one UTF-8 character at text[i]; answers its length (0 when the bytes do not decode).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char b = byte(i);
+    std::size_t n = b < 0x80           ? 1
+                    : (b >> 5) == 0x6  ? 2
+                    : (b >> 4) == 0xE  ? 3
+                    : (b >> 3) == 0x1E ? 4
+                                       : 0;
+    if (n == 0 || i + n > text.size()) return 0;
+    char32_t value = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kLeast[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    c = value;
+    return n;
+}
+
+// Appends the character c (its UTF-8 bytes utf8) to chars, joining marks to the one before.
+void Append(std::vector<TextChar>& chars, std::size_t offset, std::string_view utf8, char32_t c) {
+    int w = CharWidth(c);
+    if (w == 0 && !chars.empty()) {
+        chars.back().utf8 += utf8;
+        return;
+    }
+    TextChar t;
+    t.offset = offset;
+    if (w <= 0) {
+        t.utf8 = "?";
+        t.width = 1;
+    } else {
+        t.utf8 = std::string(utf8);
+        t.width = w;
+    }
+    chars.push_back(std::move(t));
+}
+
+void AppendUtf8(std::vector<TextChar>& chars, std::size_t offset, std::string_view utf8) {
+    char32_t c = 0;
+    std::size_t n = utf8.empty() ? 0 : DecodeUtf8(utf8, 0, c);
+    if (n == 0) {
+        Append(chars, offset, "?", U'?');
+        return;
+    }
+    Append(chars, offset, utf8.substr(0, n), c);
+}
+
+}  // namespace
+
+bool EnsureUtf8Locale() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr && CodesetIsUtf8()) return true;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if (std::setlocale(LC_CTYPE, name) != nullptr && CodesetIsUtf8()) return true;
+    return false;
+}
+
+int CharWidth(char32_t c) {
+    if (c < 0x20 || c == 0x7F) return -1;
+    if (c < 0x7F) return 1;
+    return ::wcwidth(static_cast<wchar_t>(c));
+}
+
+std::vector<TextChar> CharsOfCp932(std::string_view cp932) {
+    std::vector<TextChar> chars;
+    chars.reserve(cp932.size());
+    for (std::size_t i = 0; i < cp932.size();) {
+        std::size_t n =
+            cp932::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+        unsigned char b = static_cast<unsigned char>(cp932[i]);
+        if (n == 1 && b < 0x80) {
+            Append(chars, i, cp932.substr(i, 1), b);
+        } else {
+            AppendUtf8(chars, i, cp932::ToUtf8Lossy(cp932.substr(i, n)));
+        }
+        i += n;
+    }
+    return chars;
+}
+
+std::vector<TextChar> CharsOfUtf8(std::string_view utf8) {
+    std::vector<TextChar> chars;
+    chars.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        std::size_t n = DecodeUtf8(utf8, i, c);
+        if (n == 0) {
+            Append(chars, i, "?", U'?');
+            ++i;
+            continue;
+        }
+        Append(chars, i, utf8.substr(i, n), c);
+        i += n;
+    }
+    return chars;
+}
+
+int WidthOf(const std::vector<TextChar>& chars) {
+    int w = 0;
+    for (const TextChar& c : chars) w += c.width;
+    return w;
+}
+
+int Utf8Width(std::string_view utf8) { return WidthOf(CharsOfUtf8(utf8)); }
+int Cp932Width(std::string_view cp932) { return WidthOf(CharsOfCp932(cp932)); }
+
+std::size_t FitCount(const std::vector<TextChar>& chars, int cells) {
+    std::size_t n = 0;
+    int used = 0;
+    while (n < chars.size() && used + chars[n].width <= cells) used += chars[n++].width;
+    return n;
+}
+
+Label MakeLabel(std::string_view cp932, bool prefix) {
+    Label label;
+    if (!prefix) {
+        label.chars = CharsOfCp932(cp932);
+        return label;
+    }
+    std::string shown;
+    std::size_t markAt = std::string::npos;  // byte offset in shown of the mnemonic
+    for (std::size_t i = 0; i < cp932.size();) {
+        std::size_t n =
+            cp932::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+        if (n == 1 && cp932[i] == '&' && i + 1 < cp932.size()) {
+            if (cp932[i + 1] == '&') {
+                shown += '&';
+                i += 2;
+                continue;
+            }
+            if (markAt == std::string::npos) markAt = shown.size();
+            ++i;
+            continue;
+        }
+        shown.append(cp932.substr(i, n));
+        i += n;
+    }
+    label.chars = CharsOfCp932(shown);
+    if (markAt != std::string::npos)
+        for (std::size_t k = 0; k < label.chars.size(); ++k)
+            if (label.chars[k].offset == markAt) label.mnemonic = static_cast<int>(k);
+    return label;
+}
+
+}  // namespace fsx::framework::tty

@@ -1,0 +1,299 @@
+#include "framework/tty/TtyFrontEnd.h"
+
+#include <algorithm>
+
+#include "framework/Cp932.h"
+#include "framework/KeyState.h"
+#include "framework/ProgramMain.h"
+#include "framework/Session.h"
+#include "framework/WindowModel.h"
+#include "framework/tty/Terminal.h"
+#include "framework/tty/TextWidth.h"
+
+namespace fsx::framework::tty {
+
+namespace {
+
+constexpr int kReadTimeoutMs = 200;
+
+std::string SizeText(int rows, int cols) {
+    return std::to_string(cols) + "x" + std::to_string(rows);
+}
+
+void PaintTooSmall(Canvas& canvas, int needRows, int needCols) {
+    canvas.Fill(canvas.Area(), Style::Screen);
+    std::string need = SizeText(needRows, needCols), have = SizeText(canvas.Rows(), canvas.Cols());
+    const std::string lines[] = {
+        "端末が小さすぎます（" + need + " 以上が必要、今は " + have + "）。",
+        "The terminal is too small: the window needs " + need + ", the terminal has " + have + ".",
+        "端末を大きくしてください。 Please enlarge the terminal.",
+    };
+    int row = std::max(0, (canvas.Rows() - 3) / 2);
+    for (const std::string& line : lines) {
+        int width = Utf8Width(line);
+        int col = std::max(0, (canvas.Cols() - width) / 2);
+        canvas.PutUtf8(row++, col, line, Style::Error, canvas.Cols());
+    }
+}
+
+}  // namespace
+
+void RegisterTtyFrontEnd() {
+    RegisterFrontEnd("tty",
+                     [](const ProgramOptions&, Session& session,
+                        std::string& error) -> std::unique_ptr<FrontEnd> {
+                         if (!EnsureUtf8Locale()) {
+                             error = "no UTF-8 locale is available";
+                             return nullptr;
+                         }
+                         std::unique_ptr<CursesTerminal> terminal = CursesTerminal::Open(error);
+                         if (!terminal) return nullptr;
+                         auto frontEnd =
+                             std::make_unique<TtyFrontEnd>(session, std::move(terminal));
+                         session.AddObserver(frontEnd.get());
+                         return frontEnd;
+                     });
+}
+
+TtyFrontEnd::TtyFrontEnd(Session& session, std::unique_ptr<TerminalDevice> terminal, Clock clock)
+    : session_(session), terminal_(std::move(terminal)), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
+}
+
+TtyFrontEnd::~TtyFrontEnd() {
+    session_.RemoveObserver(this);
+    EndScreen();
+}
+
+// ---- the screen ----
+
+bool TtyFrontEnd::EnsureScreen() {
+    if (screenGone_) return false;
+    if (terminal_->Active()) return true;
+    if (!terminal_->Start()) {
+        screenGone_ = true;
+        if (!interrupted_) {
+            interrupted_ = true;
+            session_.Interrupt("a terminal that cannot be used");
+        }
+        return false;
+    }
+    diagnostics_ = std::make_unique<ScopedDiagnosticsCapture>();
+    return true;
+}
+
+void TtyFrontEnd::EndScreen() {
+    screenGone_ = true;
+    terminal_->Stop();
+    if (!diagnostics_) return;
+    std::vector<std::string> lines = diagnostics_->Lines();
+    diagnostics_.reset();
+    for (const std::string& line : lines) Diagnose(line);
+}
+
+bool TtyFrontEnd::Interrupted() {
+    if (interrupted_) return true;
+    int signal = PendingEndSignal();
+    if (signal == 0) return false;
+    interrupted_ = true;
+    EndScreen();
+    session_.Interrupt(SignalName(signal));
+    return true;
+}
+
+void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
+    if (Interrupted() || !EnsureScreen()) return;
+    int rows = terminal_->Rows(), cols = terminal_->Cols();
+    if (canvas_.Rows() != rows || canvas_.Cols() != cols) canvas_.Resize(rows, cols);
+    canvas_.Fill(canvas_.Area(), Style::Screen);
+    CellRect screen = canvas_.Area();
+    WindowSystem& windows = session_.Windows();
+
+    std::vector<const DialogWindow*> shown;
+    shown_.erase(std::remove_if(shown_.begin(), shown_.end(),
+                                [&](HWND h) { return windows.FindDialog(h) == nullptr; }),
+                 shown_.end());
+    for (HWND h : shown_) {
+        const DialogWindow* d = windows.FindDialog(h);
+        if (d->Visible() || d == ending) shown.push_back(d);
+    }
+    bool overlaid = overlay.box != nullptr || overlay.save != nullptr;
+    const DialogWindow* active = overlaid || shown.empty() ? nullptr : shown.back();
+
+    // The size the windows want; too small when any of them does not fit.
+    int wantRows = 0, wantCols = 0;
+    bool fits = true;
+    auto need = [&](int r, int c) {
+        wantRows = std::max(wantRows, r);
+        wantCols = std::max(wantCols, c);
+        fits = fits && r <= rows && c <= cols;
+    };
+    frames_.clear();
+    for (const DialogWindow* d : shown) {
+        CellRect frame = DialogFrame(*d, screen);
+        need(frame.rows, frame.cols);
+        frames_[d->Handle()] = frame;
+    }
+    std::optional<CellRect> boxFrame, saveFrame;
+    if (overlay.box != nullptr) {
+        HWND owner = overlay.boxOwner;
+        if (const Control* c = windows.FindControl(owner)) owner = c->Dialog().Handle();
+        std::optional<CellRect> over;
+        if (auto it = frames_.find(owner); it != frames_.end()) over = it->second;
+        boxFrame = overlay.box->Place(over, screen);
+        if (!boxFrame) {
+            need(overlay.box->Rows(), overlay.box->Cols());
+            fits = false;
+        }
+    }
+    if (overlay.save != nullptr) {
+        saveFrame = overlay.save->Place(screen);
+        if (!saveFrame) {
+            need(14, 44);
+            fits = false;
+        }
+    }
+    std::optional<CursorPos> cursor;
+    tooSmall_ = !fits;
+    if (tooSmall_) {
+        PaintTooSmall(canvas_, wantRows, wantCols);
+    } else {
+        for (const DialogWindow* d : shown) {
+            std::optional<CursorPos> at =
+                PaintDialog(canvas_, *d, frames_[d->Handle()], d == active, scroll_);
+            if (d == active) cursor = at;
+        }
+        if (boxFrame) cursor = overlay.box->Paint(canvas_, *boxFrame);
+        if (saveFrame) cursor = overlay.save->Paint(canvas_, *saveFrame);
+    }
+    terminal_->Show(canvas_, cursor);
+    lastPaint_ = clock_();
+    pending_ = false;
+}
+
+void TtyFrontEnd::PaintSoon() {
+    if (screenGone_ || Interrupted()) return;
+    auto now = clock_();
+    if (now - lastPaint_ >= kRepaintInterval)
+        Paint(Overlay{});
+    else
+        pending_ = true;
+}
+
+KeyEvent TtyFrontEnd::NextKey(const Overlay& overlay) {
+    Paint(overlay);
+    for (;;) {
+        if (Interrupted() || screenGone_) return KeyEvent{};
+        KeyEvent e = terminal_->Read(kReadTimeoutMs);
+        switch (e.kind) {
+            case KeyEvent::Kind::None:
+                continue;
+            case KeyEvent::Kind::Resize:
+                Paint(overlay);
+                continue;
+            case KeyEvent::Kind::HangUp:
+                interrupted_ = true;
+                EndScreen();
+                session_.Interrupt("the terminal hanging up");
+                return KeyEvent{};
+            default:
+                break;
+        }
+        // While the window does not fit, only Ctrl+C is taken: nobody can see what else does.
+        if (tooSmall_ && !e.IsCtrlC()) {
+            terminal_->Beep();
+            continue;
+        }
+        return e;
+    }
+}
+
+// ---- waiting ----
+
+Input TtyFrontEnd::NextInput(const DialogWindow& waiting) {
+    Input input;
+    for (;;) {
+        KeyEvent e = Interrupted() ? KeyEvent{} : NextKey(Overlay{});
+        if (e.kind == KeyEvent::Kind::None) {
+            // Nobody is at the keyboard any more: the close box first, then the dialog goes.
+            input.kind = closed_ == waiting.Handle() ? Input::Kind::Abandon : Input::Kind::Close;
+            closed_ = waiting.Handle();
+            return input;
+        }
+        e = AsDialogKey(e);
+        if (e.IsCtrlC()) {
+            input.kind = Input::Kind::Close;
+            return input;
+        }
+        if (e.kind == KeyEvent::Kind::Key) {
+            input.kind = Input::Kind::Key;
+            input.key = e.key;
+            return input;
+        }
+        if (e.kind == KeyEvent::Kind::Text && !e.key.alt) {
+            try {
+                input.text = cp932::FromUtf8(e.text);
+            } catch (const cp932::ConversionError&) {
+                terminal_->Beep();  // a character the program's code page does not have
+                continue;
+            }
+            input.kind = Input::Kind::Type;
+            return input;
+        }
+    }
+}
+
+void TtyFrontEnd::InputRejected(const DialogWindow&, const std::string&) { terminal_->Beep(); }
+
+int TtyFrontEnd::AnswerMessageBox(const MessageBoxRequest& request) {
+    if (Interrupted()) return FallbackAnswer(request.type);
+    MessageBoxView view(request);
+    Overlay overlay;
+    overlay.box = &view;
+    overlay.boxOwner = request.owner;
+    for (;;) {
+        KeyEvent e = NextKey(overlay);
+        if (e.kind == KeyEvent::Kind::None) return FallbackAnswer(request.type);
+        if (std::optional<int> answer = view.Press(AsDialogKey(e))) return *answer;
+        KeyEvent k = AsDialogKey(e);
+        if (k.IsCtrlC() || k.Is(VK_ESCAPE)) terminal_->Beep();
+    }
+}
+
+std::optional<std::string> TtyFrontEnd::AnswerFileDialog(const FileDialogRequest& request) {
+    if (Interrupted()) return std::nullopt;
+    SaveDialogView view(request);
+    Overlay overlay;
+    overlay.save = &view;
+    for (;;) {
+        KeyEvent e = NextKey(overlay);
+        if (e.kind == KeyEvent::Kind::None) return std::nullopt;
+        SaveDialogView::Outcome outcome = view.Press(e);
+        if (outcome.done) return outcome.path;
+    }
+}
+
+// ---- what happens in the windows ----
+
+void TtyFrontEnd::DialogShown(const DialogWindow& dialog) {
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), dialog.Handle()), shown_.end());
+    shown_.push_back(dialog.Handle());
+    PaintSoon();
+}
+
+void TtyFrontEnd::DialogEnded(const DialogWindow& dialog, int) {
+    // The last state of a window whose repaint was put off is shown before it goes.
+    if (pending_ && !screenGone_) Paint(Overlay{}, &dialog);
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), dialog.Handle()), shown_.end());
+    for (const auto& c : dialog.Controls()) scroll_.erase(c->Handle());
+}
+
+void TtyFrontEnd::CaptionChanged(const DialogWindow&) { PaintSoon(); }
+
+void TtyFrontEnd::EnableChanged(WindowRef window, const Control*, bool) {
+    if (window.kind == WindowRef::Kind::Program) PaintSoon();
+}
+
+void TtyFrontEnd::Repainted(const DialogWindow&) { PaintSoon(); }
+
+}  // namespace fsx::framework::tty

@@ -1,0 +1,216 @@
+// The terminal front end in real terminals (tmux), on the tests' own driver program: what stands
+// where, the keys, the boxes, the file-save dialog, the progress window, resizing, Ctrl+C and
+// signals, and that the terminal is given back as it was.
+#include <signal.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "framework/tty/TextWidth.h"
+#include "tests/framework/TempDir.h"
+#include "tests/tty/Tmux.h"
+
+namespace fsx::tty_testing {
+namespace {
+
+using framework::testing::TempDir;
+using nlohmann::json;
+
+const std::string kDriver = std::string(FSX_BINARY_DIR) + "/bin/tty_driver";
+
+class TerminalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(framework::tty::EnsureUtf8Locale());
+        ASSERT_EQ(RunTool({"tmux", "-V"}).first, 0)
+            << "tmux is missing (scripts/deps.sh installs it)";
+    }
+
+    std::unique_ptr<Tmux> Start(const std::vector<std::string>& args, Tmux::Options options = {}) {
+        options.workDir = dir_.Path();
+        options.env.push_back({"HOME", dir_.Path().string()});
+        std::vector<std::string> command = {kDriver, "--ui", "tty", "--transcript", Transcript()};
+        command.insert(command.end(), args.begin(), args.end());
+        auto t = std::make_unique<Tmux>(command, options);
+        EXPECT_TRUE(t->Started());
+        return t;
+    }
+    std::string Transcript() const { return (dir_.Path() / "transcript.jsonl").string(); }
+    std::vector<json> Events(const std::string& kind) const {
+        std::vector<json> events;
+        std::ifstream in(Transcript());
+        std::string line;
+        while (std::getline(in, line)) {
+            json j = json::parse(line);
+            if (j["event"] == kind) events.push_back(j);
+        }
+        return events;
+    }
+    // The program ended with status, the terminal as it was before and its screen back.
+    void ExpectEndedAndRestored(const Tmux& t, int status) {
+        EXPECT_EQ(t.WaitExit(), std::optional<int>(status)) << t.Screen();
+        EXPECT_EQ(t.ModesAfter(), t.ModesBefore());
+        EXPECT_EQ(t.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(TerminalTest, TheDialogIsLaidOutAndTakesTheKeys) {
+    auto t = Start({"dialog"});
+    ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+    // 100 x 30: the window of 72 x 23 at row 3, column 14.
+    EXPECT_EQ(t->Find("決算書 - 集計条件"), std::make_pair(3, 17));
+    EXPECT_EQ(t->Find("事業所名"), std::make_pair(5, 17));
+    EXPECT_EQ(t->Find("株式会社サンプル製作所"), std::make_pair(5, 34));
+    EXPECT_EQ(t->Find("2025/04/01～2026/03/31"), std::make_pair(8, 34));
+    EXPECT_EQ(t->Find("[  4] 月度(S ～ [  3] 月度(E"), std::make_pair(10, 33));
+    EXPECT_EQ(t->Find("(*) 株主資本等変動計算書の情報を出力する(K)"), std::make_pair(13, 34));
+    EXPECT_EQ(t->Find("出力先(O)"), std::make_pair(17, 19));
+    EXPECT_EQ(t->Find("実行(F12)"), std::make_pair(22, 56));
+    EXPECT_EQ(t->Cursor(), std::make_pair(37, 10));  // the start month's caret
+
+    t->Type("12");
+    ASSERT_TRUE(t->WaitFor("[ 12] 月度(S"));
+    t->Keys({"Tab"});
+    ASSERT_TRUE(t->WaitUntil([&](const auto&) { return t->Cursor() == std::make_pair(53, 10); }));
+    t->Type("x5");  // digits only
+    ASSERT_TRUE(t->WaitFor("～ [  5] 月度(E"));
+    t->Keys({"BSpace"});
+    ASSERT_TRUE(t->WaitFor("～ [   ] 月度(E"));
+    t->Type("9");
+    t->Keys({"M-m"});  // Alt+M: the second radio button
+    ASSERT_TRUE(t->WaitFor("(*) 社員資本等変動計算書の情報を出力する(M)"));
+    t->Keys({"F12"});
+    ExpectEndedAndRestored(*t, 0);
+    std::vector<json> ends = Events("end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["code"], 1002);
+    std::vector<json> focus = Events("focus");
+    ASSERT_FALSE(focus.empty());
+    EXPECT_EQ(focus.back()["control"], 1020);
+}
+
+TEST_F(TerminalTest, CtrlCClosesTheDialogAndTheTerminalIsGivenBack) {
+    auto t = Start({"dialog"});
+    ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+    t->Keys({"C-c"});
+    ASSERT_TRUE(t->WaitFor("｢決算書｣の集計を中止します。")) << t->Screen();
+    auto box = t->Find("[i]  ｢決算書｣の集計を中止します。");
+    ASSERT_TRUE(box);
+    EXPECT_GT(box->first, 3);
+    EXPECT_LT(box->first, 26);
+    t->Keys({"C-c"});  // Esc in an OK box: OK
+    ExpectEndedAndRestored(*t, 0);
+    EXPECT_EQ(t->Lines().size() > 0 && t->Screen().find("事業所名") == std::string::npos, true);
+    std::vector<json> boxes = Events("messagebox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["answer"], "ok");
+    EXPECT_EQ(Events("end")[0]["code"], 1003);
+    EXPECT_EQ(Events("post")[0]["lparam"], 1);
+}
+
+TEST_F(TerminalTest, MessageBoxesAnswerWithArrowsLettersAndEsc) {
+    auto t = Start({"boxes"});
+    ASSERT_TRUE(t->WaitFor("集計期間に誤りがあります。")) << t->Screen();
+    EXPECT_TRUE(t->WaitFor("[!]"));
+    auto first = t->Find("集計期間に誤りがあります。"),
+         second = t->Find("集計期間を設定しなおしてください。");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->first, first->first + 2);  // the empty line between them stays
+    t->Keys({"Enter"});
+    ASSERT_TRUE(t->WaitFor("上書きしてもよろしいですか？")) << t->Screen();
+    ASSERT_TRUE(t->WaitFor("[ はい(Y) ]"));  // the first button is the default
+    t->Keys({"Right"});
+    ASSERT_TRUE(t->WaitFor("[ いいえ(N) ]"));
+    t->Keys({"Enter"});
+    ASSERT_TRUE(t->WaitFor("OK or Cancel?")) << t->Screen();
+    t->Keys({"Escape"});
+    ExpectEndedAndRestored(*t, 0);
+    std::vector<json> boxes = Events("messagebox");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0]["answer"], "ok");
+    EXPECT_EQ(boxes[1]["answer"], "no");
+    EXPECT_EQ(boxes[2]["answer"], "cancel");
+}
+
+TEST_F(TerminalTest, TheFileSaveDialogChoosesAFile) {
+    std::filesystem::create_directories(dir_.Path() / "out" / "2025");
+    std::ofstream(dir_.Path() / "out" / "old.xml") << "";
+    std::ofstream(dir_.Path() / "out" / "2025" / "kessan.xml") << "";
+    std::string drive = "O=" + (dir_.Path() / "out").string();
+    auto t = Start({"--drive", drive, "save", "O:\\", "*.xml"});
+    ASSERT_TRUE(t->WaitFor("保存ファイルを指定")) << t->Screen();
+    EXPECT_TRUE(t->WaitFor("保存する場所: O:\\"));
+    EXPECT_TRUE(t->WaitFor("2025\\"));
+    EXPECT_TRUE(t->WaitFor("old.xml"));
+    EXPECT_TRUE(t->WaitFor("ファイル名(N): [*.xml"));
+    // Into 2025 by the list, then the file there by its name.
+    t->Keys({"BTab", "Down", "Enter"});
+    ASSERT_TRUE(t->WaitFor("保存する場所: O:\\2025\\")) << t->Screen();
+    ASSERT_TRUE(t->WaitFor("kessan.xml"));
+    t->Keys({"M-n"});
+    t->Type("決算2025");
+    t->Keys({"Enter"});
+    ExpectEndedAndRestored(*t, 0);
+    std::vector<json> files = Events("filedialog");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]["result"], "O:\\2025\\決算2025.XML");
+}
+
+TEST_F(TerminalTest, TheProgressWindowShowsItsCaptionAndBarsAndEndsFull) {
+    auto t = Start({"progress", "slow"});
+    // Part of the way: the caption has a percentage and the upper bar has its first cells.
+    ASSERT_TRUE(t->WaitUntil([](const std::vector<std::string>& lines) {
+        for (std::size_t r = 0; r + 2 < lines.size(); ++r)
+            if (lines[r].find("集計中 ") != std::string::npos &&
+                lines[r + 2].find("▮") != std::string::npos)
+                return true;
+        return false;
+    })) << t->Screen();
+    auto caption = t->Find("集計中 ");
+    ASSERT_TRUE(caption);
+    // The 57 x 8 window centred: its upper bar starts at the left of the client area.
+    EXPECT_EQ(caption->second, (100 - 57) / 2 + 3);
+    ASSERT_TRUE(t->WaitFor("決算書情報の出力が終了しました。", std::chrono::seconds(60)))
+        << t->Screen();
+    t->Keys({"Enter"});
+    ExpectEndedAndRestored(*t, 0);
+    std::vector<json> ends = Events("end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["bars"]["1016"], 1000);
+    EXPECT_EQ(Events("caption").back()["text"], "集計中 100％");
+}
+
+TEST_F(TerminalTest, ATerminalTooSmallSaysSoUntilItGrows) {
+    auto t = Start({"dialog"});
+    ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+    t->Resize(60, 20);
+    ASSERT_TRUE(t->WaitFor("端末が小さすぎます")) << t->Screen();
+    EXPECT_TRUE(t->WaitFor("72x23"));
+    t->Resize(100, 30);
+    ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+    t->Keys({"Escape"});
+    ExpectEndedAndRestored(*t, 0);
+}
+
+TEST_F(TerminalTest, ASignalRestoresTheTerminalAndStillRunsTheShutdown) {
+    auto t = Start({"dialog"});
+    ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+    int pid = t->Pid();
+    ASSERT_GT(pid, 1);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ExpectEndedAndRestored(*t, 2);
+    EXPECT_TRUE(t->WaitFor("TtyDriver: the run was ended by SIGTERM")) << t->Screen();
+    std::vector<json> enables = Events("enable");
+    ASSERT_FALSE(enables.empty());
+    EXPECT_EQ(enables.back()["enabled"], true);
+    std::vector<json> posts = Events("post");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0]["lparam"], 2);
+}
+
+}  // namespace
+}  // namespace fsx::tty_testing
