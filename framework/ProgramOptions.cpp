@@ -166,7 +166,7 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         programName + ".env\n"
         "and the output folder offered is ${XDG_DOCUMENTS_DIR:-~/Documents}.\n"
         "Exit status: 0, also when the export is cancelled or fails (the outcome goes to the\n"
-        "host); 2 after bad options, an unreadable script or a script error.\n"
+        "host); 2 after bad options, an unreadable script, a script error or a signal.\n"
         "README.md tells more.\n";
     return text;
 }

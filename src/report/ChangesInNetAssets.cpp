@@ -41,6 +41,10 @@ struct EquitySums {
     std::int64_t current = 0;
 };
 
+// Adds whole yen to a sum; false when the sum would leave the 64-bit range, which no true
+// figure reaches: such a sum cannot be written, so the statement fails instead.
+bool AddYen(std::int64_t& sum, std::int64_t yen) { return !__builtin_add_overflow(sum, yen, &sum); }
+
 }  // namespace
 
 int ReportWriter::WriteChangesInNetAssets(XmlOutput* out) {
@@ -73,9 +77,11 @@ int ReportWriter::WriteChangesInNetAssets(XmlOutput* out) {
                         continue;
                     }
                 }
-                sums.previous += WholeYen(r->openingBalance);
-                sums.change += WholeYen(r->periodChange);
-                sums.current += WholeYen(r->closingBalance);
+                if (!AddYen(sums.previous, WholeYen(r->openingBalance)) ||
+                    !AddYen(sums.change, WholeYen(r->periodChange)) ||
+                    !AddYen(sums.current, WholeYen(r->closingBalance))) {
+                    return 0;
+                }
             }
         }
         if (sums.previous == 0 && sums.change == 0 && sums.current == 0) {

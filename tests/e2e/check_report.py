@@ -410,12 +410,12 @@ class Checker:
     def section(self, el, name, code):
         if el is None or el.tag != name:
             self.fault(f"expected {name}, found {None if el is None else el.tag}")
-            return 0
+            return None
         r = self.find(code)
         want = {} if r is None else {"Label": clean_label(r.name), "Amount": self.amount_text(r)}
         if dict(el.attrib) != want:
             self.fault(f"{name}: attributes {dict(el.attrib)}, expected {want}")
-        return 0 if r is None else yen(r.closing)
+        return None if r is None else yen(r.closing)
 
     def item_lines(self, records):
         return [(clean_label(r.name), str(yen(r.closing))) for r in records if yen(r.closing) != 0]
@@ -442,6 +442,10 @@ class Checker:
         return yen(r.closing)
 
     def equal(self, what, got, want):
+        """An identity between figures; one that involves a section or total the store has no
+        record for (None) cannot be checked."""
+        if got is None or want is None:
+            return
         if got != want:
             self.fault(f"{what}: {got}, expected {want}")
 
@@ -451,127 +455,108 @@ class Checker:
             out += self.item_lines(self.items(code, exact=True))
         return out
 
+    def figure(self, el, name, code, parts):
+        """A section's figure: its record's amount, which must equal the sum of its parts (its
+        items or subsections); without a record (no attributes) the sum of its parts."""
+        amount = self.section(el, name, code)
+        self.equal(f"{name} against its items and subsections", amount, parts)
+        return parts if amount is None else amount
+
+    def section_with_items(self, el, name, code, extra=()):
+        items = self.check_items(el, self.item_lines(self.items(code)) + list(extra), name)
+        return self.figure(el, name, code, items)
+
     def balance_sheet(self, bs):
         kids = list(bs)
         self.equal("BalanceSheet children", [k.tag for k in kids], ["Assets", "Liabilities", "NetAssets"])
         if len(kids) != 3:
             return {}
         assets, liabilities, net = kids
-        figures = {}
-        figures["assets"] = self.section(assets, "Assets", 0x80800000)
         a = list(assets)
         self.equal("Assets children", [k.tag for k in a], ["CurrentAssets", "NoncurrentAssets", "DeferredAssets"])
-        sums = {}
-        for el, (name, code) in zip(a, [("CurrentAssets", 0x80880000), ("NoncurrentAssets", 0x80840000),
-                                         ("DeferredAssets", 0x80820000)]):
-            amount = self.section(el, name, code)
-            if name == "NoncurrentAssets":
-                subs = list(el)
-                self.equal("NoncurrentAssets children", [k.tag for k in subs],
-                           ["PropertyPlantAndEquipment", "IntangibleAssets", "InvestmentsAndOtherAssets"])
-                total = 0
-                for sub, (sname, scode) in zip(subs, [("PropertyPlantAndEquipment", 0x80848000),
-                                                      ("IntangibleAssets", 0x80844000),
-                                                      ("InvestmentsAndOtherAssets", 0x80842000)]):
-                    samount = self.section(sub, sname, scode)
-                    items = self.check_items(sub, self.item_lines(self.items(scode)) + self.unclassified(), sname)
-                    self.equal(f"{sname} against its items", samount, items)
-                    total += samount
-                self.equal("NoncurrentAssets against its subsections", amount, total)
-            else:
-                items = self.check_items(el, self.item_lines(self.items(code)), name)
-                self.equal(f"{name} against its items", amount, items)
-            sums[name] = amount
-        self.equal("Assets against its sections", figures["assets"], sum(sums.values()))
-        figures["liabilities"] = self.section(liabilities, "Liabilities", 0x80400000)
-        total = 0
-        for el, (name, code) in zip(list(liabilities), [("CurrentLiabilities", 0x80480000),
-                                                        ("NoncurrentLiabilities", 0x80440000)]):
-            amount = self.section(el, name, code)
-            self.equal(f"{name} against its items", amount,
-                       self.check_items(el, self.item_lines(self.items(code)), name))
-            total += amount
-        self.equal("Liabilities children", len(list(liabilities)), 2)
-        self.equal("Liabilities against its sections", figures["liabilities"], total)
-        figures["net_assets"] = self.section(net, "NetAssets", 0x80200000)
-        self.equal("NetAssets against its items", figures["net_assets"],
-                   self.check_items(net, self.item_lines(self.items(0x80200000)), "NetAssets"))
+        if len(a) != 3:
+            return {}
+        current = self.section_with_items(a[0], "CurrentAssets", 0x80880000)
+        subs = list(a[1])
+        self.equal("NoncurrentAssets children", [k.tag for k in subs],
+                   ["PropertyPlantAndEquipment", "IntangibleAssets", "InvestmentsAndOtherAssets"])
+        noncurrent = 0
+        for sub, (name, code) in zip(subs, [("PropertyPlantAndEquipment", 0x80848000),
+                                            ("IntangibleAssets", 0x80844000),
+                                            ("InvestmentsAndOtherAssets", 0x80842000)]):
+            noncurrent += self.section_with_items(sub, name, code, self.unclassified())
+        noncurrent = self.figure(a[1], "NoncurrentAssets", 0x80840000, noncurrent)
+        deferred = self.section_with_items(a[2], "DeferredAssets", 0x80820000)
+        figures = {"assets": self.figure(assets, "Assets", 0x80800000, current + noncurrent + deferred)}
+        l = list(liabilities)
+        self.equal("Liabilities children", [k.tag for k in l], ["CurrentLiabilities", "NoncurrentLiabilities"])
+        if len(l) != 2:
+            return {}
+        parts = (self.section_with_items(l[0], "CurrentLiabilities", 0x80480000) +
+                 self.section_with_items(l[1], "NoncurrentLiabilities", 0x80440000))
+        figures["liabilities"] = self.figure(liabilities, "Liabilities", 0x80400000, parts)
+        figures["net_assets"] = self.section_with_items(net, "NetAssets", 0x80200000)
         self.equal("the balance sheet: assets against liabilities and net assets",
                    figures["assets"], figures["liabilities"] + figures["net_assets"])
         return figures
 
-    def income_statement(self, pl):
-        kids = list(pl)
-        rows = [("NetSales", "start", 0x40888000), ("CostOfSales", "start", 0x40884000),
-                ("GrossProfit", "total", 0x40880008),
-                ("SellingGeneralAndAdministrativeExpenses", "start", 0x40882000),
-                ("OperatingIncome", "total", 0x40880000), ("NonOperatingIncome", "start", 0x40848000),
-                ("NonOperatingExpenses", "start", 0x40844000), ("OrdinaryIncome", "total", 0x40800000),
-                ("ExtraordinaryIncome", "start", 0x40480000), ("ExtraordinaryLoss", "start", 0x40440000),
-                ("IncomeBeforeIncomeTaxes", "total", 0x40200080), ("IncomeTaxes", "taxes", None),
-                ("NetIncome", "total", 0x40200040)]
-        want_tags = [n for n, op, code in rows if op != "total" or self.find(code) is not None]
-        self.equal("IncomeStatement children", [k.tag for k in kids], want_tags)
+    def statement(self, el, title, rows):
+        """The sections and totals of a statement in their order; each total written must be
+        the running result of the sections before it (rows: name, kind, code, how the running
+        result goes on: a function of it and the section's figure)."""
+        kids = list(el)
+        self.equal(f"{title} children", [k.tag for k in kids],
+                   [n for n, op, code, _ in rows if op != "total" or self.find(code) is not None])
         by = {k.tag: k for k in kids}
-        f = {}
-        for name, op, code in rows:
-            el = by.get(name)
+        f, running = {}, 0
+        for name, op, code, step in rows:
+            e = by.get(name)
             if op == "start":
-                f[name] = self.section(el, name, code)
-                if el is not None:
-                    self.equal(f"{name} against its items", f[name],
-                               self.check_items(el, self.item_lines(self.items(code)), name))
-            elif op == "total":
-                f[name] = self.total(el, name, code)
-            else:
-                if el is None:
+                if e is None:
                     continue
-                if el.attrib:
-                    self.fault(f"IncomeTaxes has attributes {el.attrib}")
+                f[name] = self.section_with_items(e, name, code)
+                running = step(running, f[name])
+            elif op == "taxes":
+                if e is None:
+                    continue
+                if e.attrib:
+                    self.fault(f"IncomeTaxes has attributes {e.attrib}")
                 taxes = [r for r in self.items(0x40200000)
                          if r.code not in (0x40200080, 0x40200020, 0x40200010)]
-                f[name] = self.check_items(el, self.item_lines(taxes), name)
-        steps = [("GrossProfit", f["NetSales"] - f["CostOfSales"]),
-                 ("OperatingIncome", (f["GrossProfit"] or 0) - f["SellingGeneralAndAdministrativeExpenses"]),
-                 ("OrdinaryIncome", (f["OperatingIncome"] or 0) + f["NonOperatingIncome"] - f["NonOperatingExpenses"]),
-                 ("IncomeBeforeIncomeTaxes", (f["OrdinaryIncome"] or 0) + f["ExtraordinaryIncome"] - f["ExtraordinaryLoss"]),
-                 ("NetIncome", (f["IncomeBeforeIncomeTaxes"] or 0) - f.get("IncomeTaxes", 0))]
-        for name, want in steps:
-            if f[name] is not None:
-                self.equal(f"the income statement's {name}", f[name], want)
+                f[name] = self.check_items(e, self.item_lines(taxes), name)
+                running = step(running, f[name])
+            else:
+                f[name] = self.total(e, name, code)
+                self.equal(f"the {title}'s {name}", f[name], running)
+                if f[name] is not None:
+                    running = f[name]
         return f
 
+    def income_statement(self, pl):
+        add, sub, keep = (lambda r, v: r + v), (lambda r, v: r - v), (lambda r, v: r)
+        return self.statement(pl, "IncomeStatement", [
+            ("NetSales", "start", 0x40888000, add), ("CostOfSales", "start", 0x40884000, sub),
+            ("GrossProfit", "total", 0x40880008, keep),
+            ("SellingGeneralAndAdministrativeExpenses", "start", 0x40882000, sub),
+            ("OperatingIncome", "total", 0x40880000, keep),
+            ("NonOperatingIncome", "start", 0x40848000, add),
+            ("NonOperatingExpenses", "start", 0x40844000, sub),
+            ("OrdinaryIncome", "total", 0x40800000, keep),
+            ("ExtraordinaryIncome", "start", 0x40480000, add),
+            ("ExtraordinaryLoss", "start", 0x40440000, sub),
+            ("IncomeBeforeIncomeTaxes", "total", 0x40200080, keep),
+            ("IncomeTaxes", "taxes", None, sub), ("NetIncome", "total", 0x40200040, keep)])
+
     def cost_schedule(self, cs):
-        rows = [("MaterialCost", "start", 0x20800000), ("LaborCost", "start", 0x20400000),
-                ("OverheadExpenses", "start", 0x20200000), ("TotalProductionCostUtilized", "total", 0x20080000),
-                ("WorkProcessBeginningInventories", "start", 0x20108000),
-                ("SubtotalScheduleCostGoodsManufactured", "total", 0x20100008),
-                ("WorkProcessClosingInventories", "start", 0x20102000),
-                ("CostFinishedGoods", "total", 0x40884200)]
-        kids = list(cs)
-        self.equal("ScheduleCostGoodsManufactured children", [k.tag for k in kids],
-                   [n for n, op, code in rows if op != "total" or self.find(code) is not None])
-        by = {k.tag: k for k in kids}
-        f = {}
-        for name, op, code in rows:
-            el = by.get(name)
-            if op == "start":
-                f[name] = self.section(el, name, code)
-                if el is not None:
-                    self.equal(f"{name} against its items", f[name],
-                               self.check_items(el, self.item_lines(self.items(code)), name))
-            else:
-                f[name] = self.total(el, name, code)
-        if f["TotalProductionCostUtilized"] is not None:
-            self.equal("TotalProductionCostUtilized", f["TotalProductionCostUtilized"],
-                       f["MaterialCost"] + f["LaborCost"] + f["OverheadExpenses"])
-        if f["SubtotalScheduleCostGoodsManufactured"] is not None:
-            self.equal("SubtotalScheduleCostGoodsManufactured", f["SubtotalScheduleCostGoodsManufactured"],
-                       (f["TotalProductionCostUtilized"] or 0) + f["WorkProcessBeginningInventories"])
-        if f["CostFinishedGoods"] is not None:
-            self.equal("CostFinishedGoods", f["CostFinishedGoods"],
-                       (f["SubtotalScheduleCostGoodsManufactured"] or 0) - f["WorkProcessClosingInventories"])
-        return f
+        add, sub, keep = (lambda r, v: r + v), (lambda r, v: r - v), (lambda r, v: r)
+        return self.statement(cs, "ScheduleCostGoodsManufactured", [
+            ("MaterialCost", "start", 0x20800000, add), ("LaborCost", "start", 0x20400000, add),
+            ("OverheadExpenses", "start", 0x20200000, add),
+            ("TotalProductionCostUtilized", "total", 0x20080000, keep),
+            ("WorkProcessBeginningInventories", "start", 0x20108000, add),
+            ("SubtotalScheduleCostGoodsManufactured", "total", 0x20100008, keep),
+            ("WorkProcessClosingInventories", "start", 0x20102000, sub),
+            ("CostFinishedGoods", "total", 0x40884200, keep)])
 
     EQUITY = [("資本金", [0x80288000, 0x80288040, 0x80288020], None),
               ("資本準備金", [0x80282080], None), ("その他資本剰余金", [0x80282040], None),

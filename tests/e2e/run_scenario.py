@@ -15,6 +15,7 @@ A scenario is data (scenarios/NAME.json):
                 "built" = the file the build puts beside the executables, any other string =
                 the file's exact content (UTF-8 here, written as code page 932)
   files         further files beside the executable: name -> content (code page 932)
+  read_only     files (of files) given the read-only attribute: no write permission
   args          the host's command-line arguments (default none)
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
@@ -31,6 +32,7 @@ A scenario is data (scenarios/NAME.json):
                   folder, "replace": {text: text}} for a file equal byte for byte to that
                   file (with the replacements made in it first), or null for a file that
                   must not exist
+                listings: folder (relative to the work folder) -> the names it holds
                 report_checks: [{"file": path, "args": [...]}]: check_report.py reads the
                   report back against the run's store document, with these arguments
   per_edition   edition -> a dictionary merged into the scenario for that edition
@@ -136,6 +138,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         os.remove(definition)
     for name, content in sc.get("files", {}).items():
         write_file(os.path.join(work, name), content)
+    for name in sc.get("read_only", []):
+        os.chmod(os.path.join(work, name), 0o444)
 
     store = sc.get("store", "small")
     db = os.path.join(work, f"company{n}.db")
@@ -233,6 +237,11 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
                 for text in content.get("lacks", []):
                     if text.encode("cp932") in data:
                         failures.append(f"{name} holds {text!r}")
+    for folder, names in exp.get("listings", {}).items():
+        path = os.path.join(work, folder)
+        held = sorted(os.listdir(path)) if os.path.isdir(path) else None
+        if held != sorted(names):
+            failures.append(f"{folder} holds {held}, expected {sorted(names)}")
     for check in exp.get("report_checks", []):
         run = subprocess.run([sys.executable, os.path.join(HERE, "check_report.py"),
                               os.path.join(work, check["file"]), "--store",

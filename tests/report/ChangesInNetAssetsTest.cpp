@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "src/report/ReportWriter.h"
 #include "src/report/XmlOutput.h"
 #include "tests/report/ReportFixture.h"
@@ -180,6 +182,15 @@ TEST_F(ChangesInNetAssets, MissingNetIncomeRecordFailsOnlyWhenNeeded) {
                   "\t\t\t\t<BalanceEndCurrentPeriod>10000</BalanceEndCurrentPeriod>",
                   "\t\t\t</ChangesNetAssetsItem>",
               }));
+}
+
+TEST_F(ChangesInNetAssets, SumBeyondTheRangeOfACountFailsTheStatement) {
+    // Each opening is the largest count; 10,001 of them in whole yen exceed the 64-bit range.
+    for (int i = 0; i < 10001; ++i) {
+        Add({.code = 0x80288000, .name = "資本金", .opening = INT64_MAX});
+    }
+    EXPECT_EQ(Render([&](XmlOutput* out) { return writer.WriteChangesInNetAssets(out); }, 0),
+              Lines({"\t\t<StatementChangesNetAssets>", "\t\t\t<Select>1</Select>"}));
 }
 
 }  // namespace
