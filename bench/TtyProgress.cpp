@@ -44,7 +44,7 @@ void Script(benchmark::State& state) {
         benchmark::DoNotOptimize(session.TranscriptText().size());
     }
 }
-BENCHMARK(Script)->Arg(0)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Script)->Arg(0)->Arg(400)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // A pseudo-terminal whose output a thread reads and drops, as a terminal would show it.
 class Pty {
@@ -93,7 +93,7 @@ void Terminal(benchmark::State& state) {
         RunProgress(state.range(0));
     }
 }
-BENCHMARK(Terminal)->Arg(0)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Terminal)->Arg(0)->Arg(400)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,13 +8,14 @@
 
 namespace fsx::framework::tty {
 
+volatile sig_atomic_t detail::pendingEndSignal = 0;
+
 namespace {
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::size_t kResetCapacity = 512;
 
-volatile sig_atomic_t g_pending = 0;
 volatile sig_atomic_t g_armed = 0;
 volatile sig_atomic_t g_restored = 0;
 int g_fd = -1;
@@ -38,7 +39,7 @@ void Restore() {
 
 void OnEndSignal(int signal) {
     int saved = errno;
-    if (g_pending == 0) g_pending = signal;
+    if (detail::pendingEndSignal == 0) detail::pendingEndSignal = signal;
     Restore();
     errno = saved;
 }
@@ -70,8 +71,6 @@ SignalGuard::~SignalGuard() {
     for (int s : kCrashSignals) ::sigaction(s, &g_previous[s], nullptr);
 }
 
-int PendingEndSignal() { return g_pending; }
-
 std::string SignalName(int signal) {
     switch (signal) {
         case SIGTERM:
@@ -101,7 +100,7 @@ void DisarmTerminalRestore() { g_armed = 0; }
 bool TerminalRestoredBySignal() { return g_restored != 0; }
 
 void ClearPendingSignalForTesting() {
-    g_pending = 0;
+    detail::pendingEndSignal = 0;
     g_restored = 0;
 }
 

@@ -8,6 +8,7 @@
 // too, then takes the action that was there before (the default, or a sanitizer's report).
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string>
@@ -22,8 +23,11 @@ class SignalGuard {
     SignalGuard& operator=(const SignalGuard&) = delete;
 };
 
-// The first signal that asked the program to end, or 0.
-int PendingEndSignal();
+namespace detail {
+extern volatile sig_atomic_t pendingEndSignal;
+}
+// The first signal that asked the program to end, or 0 (asked very often: inline).
+inline int PendingEndSignal() { return detail::pendingEndSignal; }
 // "SIGTERM", "SIGHUP" ...
 std::string SignalName(int signal);
 

@@ -67,9 +67,7 @@ void RegisterTtyFrontEnd() {
 }
 
 TtyFrontEnd::TtyFrontEnd(Session& session, std::unique_ptr<TerminalDevice> terminal, Clock clock)
-    : session_(session), terminal_(std::move(terminal)), clock_(std::move(clock)) {
-    if (!clock_) clock_ = CoarseNow;
-}
+    : session_(session), terminal_(std::move(terminal)), clock_(std::move(clock)) {}
 
 TtyFrontEnd::~TtyFrontEnd() {
     session_.RemoveObserver(this);
@@ -178,13 +176,17 @@ void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
         if (saveFrame) cursor = overlay.save->Paint(canvas_, *saveFrame);
     }
     terminal_->Show(canvas_, cursor);
-    lastPaint_ = clock_();
+    lastPaint_ = Now();
     pending_ = false;
+}
+
+std::chrono::steady_clock::time_point TtyFrontEnd::Now() const {
+    return clock_ ? clock_() : CoarseNow();
 }
 
 void TtyFrontEnd::PaintSoon() {
     if (screenGone_ || Interrupted()) return;
-    auto now = clock_();
+    auto now = Now();
     if (now - lastPaint_ >= kRepaintInterval)
         Paint(Overlay{});
     else
@@ -290,8 +292,10 @@ std::optional<std::string> TtyFrontEnd::AnswerFileDialog(const FileDialogRequest
 void TtyFrontEnd::DialogShown(const DialogWindow& dialog) {
     shown_.erase(std::remove(shown_.begin(), shown_.end(), dialog.Handle()), shown_.end());
     shown_.push_back(dialog.Handle());
-    // It appears when the program paints it (UpdateWindow) or waits for the person.
+    // It appears when the program paints it (UpdateWindow) or waits for the person; its frames
+    // are counted from now, so a window that is gone within one frame is shown once, at its end.
     pending_ = true;
+    lastPaint_ = Now();
 }
 
 void TtyFrontEnd::DialogEnded(const DialogWindow& dialog, int) {

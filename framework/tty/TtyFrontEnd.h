@@ -44,7 +44,8 @@ void RegisterTtyFrontEnd();
 class TtyFrontEnd final : public FrontEnd, public EventObserver {
   public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    // clock: the time that repaints are measured by (tests give their own).
+    // clock: the time that repaints are measured by (tests give their own; else the coarse
+    // monotonic clock).
     TtyFrontEnd(Session& session, std::unique_ptr<TerminalDevice> terminal, Clock clock = {});
     ~TtyFrontEnd() override;
 
@@ -78,6 +79,7 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     bool EnsureScreen();
     void Paint(const Overlay& overlay, const DialogWindow* ending = nullptr);
     void PaintSoon();
+    std::chrono::steady_clock::time_point Now() const;
     // The next key for a waiting window; None when the run is being ended.
     KeyEvent NextKey(const Overlay& overlay);
 

@@ -197,6 +197,24 @@ TEST_F(SampleRunTest, TheFileSaveDialogChoosesAFile) {
     EXPECT_EQ(files[0]["folder"], "O:\\");
 }
 
+TEST_F(SampleRunTest, AnOutputPathFromTheHostIsShownDimmedAndSkipped) {
+    std::ofstream(Out() / "host.xml") << "old";
+    auto t = Start({"2360,32868,3,O:\\host.xml"});
+    // The output field and the browse button are disabled: dimmed (SGR 2).
+    std::string screen = t->ScreenWithAttributes();
+    EXPECT_NE(screen.find("\x1b[2m[O:\\host.xml"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\x1b[2m  参照("), std::string::npos) << screen;
+    // Enter in the end month goes to the run button; the file there is replaced unasked.
+    t->Keys({"Tab", "Enter"});
+    ASSERT_TRUE(CursorAt(*t, 56, 22));
+    t->Keys({"Enter"});
+    ASSERT_TRUE(t->WaitFor("決算書情報の出力が終了しました。")) << t->Screen();
+    t->Keys({"Enter"});
+    ExpectEndedAndRestored(*t, 0);
+    EXPECT_EQ(Events("messagebox").size(), 1u);
+    EXPECT_EQ(Events("post")[0]["lparam"], 0);
+}
+
 TEST_F(SampleRunTest, CancellingEndsTheRunAndTheHostHearsSo) {
     auto t = Start({"2360,32868,3,"});
     t->Keys({"Tab", "Tab", "Tab", "Tab", "Tab"});                 // to キャンセル(Esc)

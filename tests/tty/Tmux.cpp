@@ -135,6 +135,12 @@ std::string Tmux::Screen() const {
     return RunTool(a).second;
 }
 
+std::string Tmux::ScreenWithAttributes() const {
+    std::vector<std::string> a = Base();
+    a.insert(a.end(), {"capture-pane", "-e", "-p", "-t", "main"});
+    return RunTool(a).second;
+}
+
 std::vector<std::string> Tmux::Lines() const {
     std::vector<std::string> lines;
     std::istringstream in(Screen());

@@ -42,6 +42,8 @@ class Tmux {
     // The screen, one string a row (UTF-8, trailing blanks cut).
     std::vector<std::string> Lines() const;
     std::string Screen() const;
+    // The screen with its attributes as escape sequences (capture-pane -e).
+    std::string ScreenWithAttributes() const;
     // Keys by tmux's names ("Tab", "Enter", "M-m", "C-c", "F12", "BTab", "Left") or literal text.
     void Keys(const std::vector<std::string>& keys) const;
     void Type(const std::string& literal) const;
