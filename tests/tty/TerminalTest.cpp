@@ -212,5 +212,16 @@ TEST_F(TerminalTest, ASignalRestoresTheTerminalAndStillRunsTheShutdown) {
     EXPECT_EQ(posts[0]["lparam"], 2);
 }
 
+TEST_F(TerminalTest, ACrashStillGivesTheTerminalBack) {
+    auto t = Start({"dialog"});
+    ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+    ASSERT_EQ(::kill(t->Pid(), SIGSEGV), 0);
+    std::optional<int> status = t->WaitExit();
+    ASSERT_TRUE(status) << t->Screen();
+    EXPECT_NE(*status, 0);
+    EXPECT_EQ(t->ModesAfter(), t->ModesBefore());
+    EXPECT_EQ(t->Format("#{alternate_on} #{cursor_flag}"), "0 1");
+}
+
 }  // namespace
 }  // namespace fsx::tty_testing
