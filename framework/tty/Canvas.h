@@ -8,6 +8,7 @@
 // bars are kept as line kinds, so that the terminal can draw them with its own line characters.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,11 @@ class Glyph {
     explicit Glyph(std::string_view utf8) { Set(utf8); }
     void Set(std::string_view utf8);
     std::string_view View() const { return std::string_view(bytes_, size_); }
-    bool operator==(const Glyph& o) const { return View() == o.View(); }
+    // The bytes past size_ are always zero, so the whole room compares at once (the screen
+    // compares every cell with the one shown on each repaint).
+    bool operator==(const Glyph& o) const {
+        return size_ == o.size_ && std::memcmp(bytes_, o.bytes_, kRoom) == 0;
+    }
 
   private:
     char bytes_[kRoom] = {' '};

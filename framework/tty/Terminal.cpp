@@ -35,6 +35,13 @@ std::string Capability(const char* name) {
 
 // The characters of a cell as ncurses takes them (a base character and its marks).
 void WideOf(std::string_view utf8, wchar_t* out, std::size_t capacity) {
+    // Most cells hold one ASCII character, which is itself in every locale we run in.
+    if (utf8.size() == 1 && utf8[0] != '\0' && static_cast<unsigned char>(utf8[0]) < 0x80 &&
+        capacity > 1) {
+        out[0] = static_cast<wchar_t>(utf8[0]);
+        out[1] = L'\0';
+        return;
+    }
     std::mbstate_t state{};
     const char* p = utf8.data();
     std::size_t left = utf8.size(), n = 0;
