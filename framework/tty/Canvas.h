@@ -64,6 +64,7 @@ class Glyph {
   private:
     char bytes_[kRoom] = {' '};
     unsigned char size_ = 1;
+    unsigned char spare_ = 0;  // fills what would be padding, so cells compare as bytes
 };
 
 struct Cell {
@@ -72,6 +73,7 @@ struct Cell {
     Style style = Style::Screen;
     bool underline = false;
     LineKind line = LineKind::None;
+    unsigned char spare = 0;  // fills what would be padding, so rows compare as bytes
     bool operator==(const Cell&) const = default;
 };
 
@@ -86,6 +88,8 @@ class Canvas {
     CellRect Area() const { return CellRect{0, 0, rows_, cols_}; }
 
     const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
+    // The cells of a row, left to right.
+    const Cell* Row(int row) const { return cells_.data() + Index(row, 0); }
 
     // Blanks the cells of r (clipped to the canvas) in style.
     void Fill(const CellRect& r, Style style);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 #include "framework/tty/TerminalSignals.h"
 
@@ -58,6 +59,13 @@ void WideOf(std::string_view utf8, wchar_t* out, std::size_t capacity) {
 }
 
 bool SameCell(const Cell& a, const Cell& b) { return a == b; }
+
+// A cell has no padding, so equal cells are equal bytes and a row that did not change is found
+// with one comparison (most rows do not change from one repaint to the next).
+static_assert(std::has_unique_object_representations_v<Cell>);
+bool SameRow(const Canvas& a, const Canvas& b, int row, int cols) {
+    return std::memcmp(a.Row(row), b.Row(row), sizeof(Cell) * static_cast<std::size_t>(cols)) == 0;
+}
 
 enum Pair : short {
     kPairFace = 1,
@@ -271,6 +279,7 @@ void CursesTerminal::Show(const Canvas& canvas, const std::optional<CursorPos>& 
     bool all = shown_.Rows() != canvas.Rows() || shown_.Cols() != canvas.Cols();
     if (all) werase(stdscr);
     for (int r = 0; r < rows; ++r) {
+        if (!all && SameRow(canvas, shown_, r, cols)) continue;
         for (int c = 0; c < cols; ++c) {
             const Cell& cell = canvas.At(r, c);
             if (cell.width == 0) continue;  // the right half of a wide character
