@@ -29,6 +29,21 @@ const ResolvedPath* Resolve(const char* path, fsx::platform::ResolveResult& hold
     return &*holder.path;
 }
 
+BOOL Fail(DWORD code) {
+    SetLastError(code);
+    return FALSE;
+}
+
+// A path that is to be changed: resolved, and refused on a drive or share mapped read-only.
+const ResolvedPath* ResolveWritable(const char* path, fsx::platform::ResolveResult& holder) {
+    const ResolvedPath* r = Resolve(path, holder);
+    if (r != nullptr && r->readOnly) {
+        SetLastError(ERROR_WRITE_PROTECT);
+        return nullptr;
+    }
+    return r;
+}
+
 BOOL FailErrno(int error, DWORD missing = ERROR_FILE_NOT_FOUND) {
     DWORD code = fsx::platform::Win32ErrorFromErrno(error);
     if (error == ENOENT) code = missing;
@@ -78,32 +93,18 @@ UINT GetDriveTypeA(const char* root) { return Paths().DriveType(root != nullptr 
 
 BOOL CreateDirectoryA(const char* path, void*) {
     fsx::platform::ResolveResult holder;
-    const ResolvedPath* r = Resolve(path, holder);
+    const ResolvedPath* r = ResolveWritable(path, holder);
     if (r == nullptr) return FALSE;
-    if (r->readOnly) {
-        SetLastError(ERROR_WRITE_PROTECT);
-        return FALSE;
-    }
-    if (r->isRoot) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
+    if (r->isRoot) return Fail(ERROR_ACCESS_DENIED);
     if (::mkdir(r->posix.c_str(), 0777) != 0) return FailErrno(errno, ERROR_PATH_NOT_FOUND);
     return TRUE;
 }
 
 BOOL RemoveDirectoryA(const char* path) {
     fsx::platform::ResolveResult holder;
-    const ResolvedPath* r = Resolve(path, holder);
+    const ResolvedPath* r = ResolveWritable(path, holder);
     if (r == nullptr) return FALSE;
-    if (r->readOnly) {
-        SetLastError(ERROR_WRITE_PROTECT);
-        return FALSE;
-    }
-    if (r->isRoot) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
+    if (r->isRoot) return Fail(ERROR_ACCESS_DENIED);
     if (::rmdir(r->posix.c_str()) != 0) {
         if (errno == ENOTDIR) {
             SetLastError(ERROR_DIRECTORY);
@@ -116,12 +117,8 @@ BOOL RemoveDirectoryA(const char* path) {
 
 BOOL DeleteFileA(const char* path) {
     fsx::platform::ResolveResult holder;
-    const ResolvedPath* r = Resolve(path, holder);
+    const ResolvedPath* r = ResolveWritable(path, holder);
     if (r == nullptr) return FALSE;
-    if (r->readOnly) {
-        SetLastError(ERROR_WRITE_PROTECT);
-        return FALSE;
-    }
     struct stat st {};
     if (::lstat(r->posix.c_str(), &st) != 0) return FailErrno(errno);
     if (S_ISDIR(st.st_mode) || fsx::platform::HasReadOnlyAttribute(st)) {
@@ -138,10 +135,7 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags) {
     if (a == nullptr) return FALSE;
     const ResolvedPath* b = Resolve(to, h2);
     if (b == nullptr) return FALSE;
-    if (a->readOnly || b->readOnly) {
-        SetLastError(ERROR_WRITE_PROTECT);
-        return FALSE;
-    }
+    if (a->readOnly || b->readOnly) return Fail(ERROR_WRITE_PROTECT);
     struct stat st {};
     if (::lstat(a->posix.c_str(), &st) != 0) return FailErrno(errno);
     if (::lstat(b->posix.c_str(), &st) == 0) {
