@@ -48,6 +48,23 @@ void Canvas::Fill(const CellRect& r, Style style) {
     }
 }
 
+void Canvas::FillAround(const std::vector<CellRect>& kept, Style style) {
+    std::vector<std::pair<int, int>> spans;  // the kept columns [left, right) of a row
+    for (int row = 0; row < rows_; ++row) {
+        spans.clear();
+        for (const CellRect& k : kept)
+            if (row >= k.row && row < k.Bottom() && k.col < cols_ && k.Right() > 0)
+                spans.emplace_back(std::max(k.col, 0), std::min(k.Right(), cols_));
+        std::sort(spans.begin(), spans.end());
+        int col = 0;
+        for (const auto& [left, right] : spans) {
+            if (left > col) Fill(CellRect{row, col, 1, left - col}, style);
+            col = std::max(col, right);
+        }
+        if (col < cols_) Fill(CellRect{row, col, 1, cols_ - col}, style);
+    }
+}
+
 int Canvas::Put(int row, int col, const std::vector<TextChar>& chars, Style style, int limit,
                 int underlineIndex) {
     limit = std::min(limit, cols_);
@@ -70,7 +87,7 @@ int Canvas::Put(int row, int col, const std::vector<TextChar>& chars, Style styl
         Free(row, col);
         Cell& c = cells_[Index(row, col)];
         c.text.Set(ch.utf8);
-        c.width = ch.width;
+        c.width = static_cast<unsigned char>(ch.width);
         c.style = style;
         c.underline = underline;
         c.line = LineKind::None;

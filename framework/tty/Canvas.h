@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "framework/tty/DialogLayout.h"
@@ -34,6 +35,7 @@ enum class Style : unsigned char {
     Icon,         // a message box's icon
     Error,        // a message of the terminal front end (too small, a refused file name)
 };
+inline constexpr int kStyleCount = static_cast<int>(Style::Error) + 1;
 
 enum class LineKind : unsigned char {
     None,
@@ -68,14 +70,16 @@ class Glyph {
 };
 
 struct Cell {
-    Glyph text;     // empty for the right half of a wide character
-    int width = 1;  // 0 for the right half of a wide character
+    Glyph text;                // empty for the right half of a wide character
+    unsigned char width = 1;   // 0 for the right half of a wide character
     Style style = Style::Screen;
     bool underline = false;
     LineKind line = LineKind::None;
-    unsigned char spare = 0;  // fills what would be padding, so rows compare as bytes
     bool operator==(const Cell&) const = default;
 };
+// A cell has no padding, so equal cells are equal bytes: rows and cells compare and copy as
+// bytes (the screen compares every changed row with what it shows on each repaint).
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 class Canvas {
   public:
@@ -90,9 +94,13 @@ class Canvas {
     const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
     // The cells of a row, left to right.
     const Cell* Row(int row) const { return cells_.data() + Index(row, 0); }
+    Cell* MutableRow(int row) { return cells_.data() + Index(row, 0); }
 
     // Blanks the cells of r (clipped to the canvas) in style.
     void Fill(const CellRect& r, Style style);
+    // Blanks every cell outside the rectangles kept in style (what is behind windows that
+    // paint all of their own cells).
+    void FillAround(const std::vector<CellRect>& kept, Style style);
     // Writes chars from (row, col) on, no further than the column limit (exclusive) nor the
     // canvas; answers the column after the last cell written. underlineIndex marks one char.
     int Put(int row, int col, const std::vector<TextChar>& chars, Style style, int limit,

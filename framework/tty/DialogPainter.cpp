@@ -40,7 +40,8 @@ void PaintStatic(Canvas& canvas, const Control& c, const CellRect& r) {
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        Label label = MakeLabel(line, prefix);
+        std::shared_ptr<const Label> remembered = RememberedLabel(line, prefix);
+        const Label& label = *remembered;
         int width = std::min(WidthOf(label.chars), r.cols);
         canvas.Put(row, AlignedCol(r, width, align), label.chars, style, r.Right(), label.mnemonic);
         start = end + 1;
@@ -61,7 +62,8 @@ std::optional<CursorPos> PaintEdit(Canvas& canvas, const Control& c, const CellR
                    r.Right());
     }
     canvas.Fill(field, face);
-    std::vector<TextChar> chars = CharsOfCp932(c.Text());
+    std::shared_ptr<const std::vector<TextChar>> remembered = RememberedChars(c.Text());
+    const std::vector<TextChar>& chars = *remembered;
     DWORD alignBits = c.Style() & 0x3;
     Align align = alignBits == ES_RIGHT    ? Align::Right
                   : alignBits == ES_CENTER ? Align::Centre
@@ -93,7 +95,8 @@ std::optional<CursorPos> PaintPushButton(Canvas& canvas, const Control& c, const
     int row = TextRow(r, true);
     Style face = !c.Enabled() ? Style::Disabled : focused ? Style::ButtonFocus : Style::Button;
     canvas.Fill(CellRect{row, r.col, 1, r.cols}, face);
-    Label label = MakeLabel(c.Text());
+    std::shared_ptr<const Label> remembered = RememberedLabel(c.Text());
+    const Label& label = *remembered;
     int width = WidthOf(label.chars);
     if (focused && width + 2 <= r.cols) {
         // The focused button is marked by its brackets as well as by its colour.
@@ -122,7 +125,8 @@ std::optional<CursorPos> PaintRadio(Canvas& canvas, const Control& c, const Cell
     std::vector<TextChar> mark = CharsOfUtf8(c.Checked() ? "(*)" : "( )");
     int col = canvas.Put(row, r.col, mark, style, r.Right());
     col = canvas.Put(row, col, CharsOfUtf8(" "), style, r.Right());
-    Label label = MakeLabel(c.Text());
+    std::shared_ptr<const Label> remembered = RememberedLabel(c.Text());
+    const Label& label = *remembered;
     int end = canvas.Put(row, col, label.chars, focused ? Style::ButtonFocus : style, r.Right(),
                          label.mnemonic);
     (void)end;
@@ -133,7 +137,8 @@ std::optional<CursorPos> PaintRadio(Canvas& canvas, const Control& c, const Cell
 void PaintGroupBox(Canvas& canvas, const Control& c, const CellRect& r) {
     Style style = c.Enabled() ? Style::Face : Style::Disabled;
     if (r.rows >= 2 && r.cols >= 2) canvas.Frame(r, Style::Face);
-    Label label = MakeLabel(c.Text());
+    std::shared_ptr<const Label> remembered = RememberedLabel(c.Text());
+    const Label& label = *remembered;
     if (label.chars.empty()) return;
     int limit = r.Right() - 2;
     int col = canvas.Put(r.row, r.col + 2, label.chars, style, limit, label.mnemonic);
@@ -200,7 +205,7 @@ void PaintWindowFrame(Canvas& canvas, const CellRect& frame, const std::vector<T
 std::optional<CursorPos> PaintDialog(Canvas& canvas, const DialogWindow& dialog,
                                      const CellRect& frame, bool active, EditScrollState& scroll) {
     WindowLayout layout = LayOutDialog(dialog.Template());
-    PaintWindowFrame(canvas, frame, CharsOfCp932(dialog.Title()), dialog.HasCloseBox(), active);
+    PaintWindowFrame(canvas, frame, *RememberedChars(dialog.Title()), dialog.HasCloseBox(), active);
     CellRect client{frame.row + 1, frame.col + 1, frame.rows - 2, frame.cols - 2};
     std::optional<CursorPos> cursor;
     const auto& controls = dialog.Controls();

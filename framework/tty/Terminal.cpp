@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
-#include <type_traits>
 
 #include "framework/tty/TerminalSignals.h"
 
@@ -34,49 +32,128 @@ std::string Capability(const char* name) {
     return s;
 }
 
-// The characters of a cell as ncurses takes them (a base character and its marks).
-void WideOf(std::string_view utf8, wchar_t* out, std::size_t capacity) {
-    // Most cells hold one ASCII character, which is itself in every locale we run in.
-    if (utf8.size() == 1 && utf8[0] != '\0' && static_cast<unsigned char>(utf8[0]) < 0x80 &&
-        capacity > 1) {
-        out[0] = static_cast<wchar_t>(utf8[0]);
-        out[1] = L'\0';
-        return;
-    }
-    std::mbstate_t state{};
-    const char* p = utf8.data();
-    std::size_t left = utf8.size(), n = 0;
-    while (left > 0 && n + 1 < capacity) {
-        wchar_t w = 0;
-        std::size_t used = std::mbrtowc(&w, p, left, &state);
-        if (used == 0 || used > left) break;
-        out[n++] = w;
-        p += used;
-        left -= used;
-    }
-    if (n == 0) out[n++] = L'?';
-    out[n] = L'\0';
-}
-
-bool SameCell(const Cell& a, const Cell& b) { return a == b; }
-
-// A cell has no padding, so equal cells are equal bytes and a row that did not change is found
-// with one comparison (most rows do not change from one repaint to the next).
-static_assert(std::has_unique_object_representations_v<Cell>);
-bool SameRow(const Canvas& a, const Canvas& b, int row, int cols) {
-    return std::memcmp(a.Row(row), b.Row(row), sizeof(Cell) * static_cast<std::size_t>(cols)) == 0;
-}
-
-enum Pair : short {
-    kPairFace = 1,
-    kPairTitle,
-    kPairField,
-    kPairFocus,
-    kPairSelection,
-    kPairButton,
-    kPairBar,
-    kPairAlert,
+// How the windows' styles look: colours where the terminal has them, else attributes.
+struct Look {
+    short fg = -1, bg = -1;  // -1: the terminal's own
+    bool bold = false, dim = false, reverse = false, underline = false;
 };
+
+Look LookOf(Style style, bool colours) {
+    Look l;
+    auto colour = [&](short fg, short bg) {
+        l.fg = fg;
+        l.bg = bg;
+    };
+    if (colours) {
+        switch (style) {
+            case Style::Screen:
+                break;
+            case Style::Face:
+            case Style::Frame:
+            case Style::BarEmpty:
+                colour(COLOR_BLACK, COLOR_WHITE);
+                break;
+            case Style::Title:
+                colour(COLOR_WHITE, COLOR_BLUE);
+                l.bold = true;
+                break;
+            case Style::Disabled:
+                colour(COLOR_BLACK, COLOR_WHITE);
+                l.dim = true;
+                break;
+            case Style::Field:
+            case Style::Button:
+                colour(COLOR_BLACK, COLOR_CYAN);
+                break;
+            case Style::FieldFocus:
+            case Style::ButtonFocus:
+                colour(COLOR_WHITE, COLOR_BLUE);
+                l.bold = true;
+                break;
+            case Style::Selection:
+                colour(COLOR_BLACK, COLOR_YELLOW);
+                break;
+            case Style::BarFill:
+                colour(COLOR_BLUE, COLOR_WHITE);
+                break;
+            case Style::Icon:
+            case Style::Error:
+                colour(COLOR_RED, COLOR_WHITE);
+                l.bold = true;
+                break;
+        }
+        return l;
+    }
+    switch (style) {
+        case Style::Title:
+        case Style::ButtonFocus:
+            l.reverse = l.bold = true;
+            break;
+        case Style::Disabled:
+            l.dim = true;
+            break;
+        case Style::Field:
+            l.underline = true;
+            break;
+        case Style::FieldFocus:
+            l.underline = l.bold = true;
+            break;
+        case Style::Selection:
+        case Style::Button:
+            l.reverse = true;
+            break;
+        case Style::Icon:
+        case Style::Error:
+            l.bold = true;
+            break;
+        default:
+            break;
+    }
+    return l;
+}
+
+// The sequences of the terminal's terminfo entry that showing a canvas needs (after setupterm).
+TerminalSequences LookUpSequences() {
+    TerminalSequences s;
+    std::string setaf = Capability("setaf"), setab = Capability("setab");
+    bool colours = has_colors() && tigetnum(const_cast<char*>("colors")) >= 8 && !setaf.empty() &&
+                   !setab.empty();
+    s.reset = Capability("sgr0");
+    if (colours) s.reset += Capability("op");
+    const std::string bold = Capability("bold"), dim = Capability("dim"), rev = Capability("rev"),
+                      smul = Capability("smul");
+    for (int style = 0; style < kStyleCount; ++style) {
+        for (int underline = 0; underline < 2; ++underline) {
+            Look l = LookOf(static_cast<Style>(style), colours);
+            std::string& seq = s.styles[static_cast<std::size_t>(style * 2 + underline)];
+            seq = s.reset;
+            if (l.bold) seq += bold;
+            if (l.dim) seq += dim;
+            if (l.reverse) seq += rev;
+            if (l.underline || underline == 1) seq += smul;
+            if (l.fg >= 0) seq += tiparm(setaf.c_str(), static_cast<int>(l.fg));
+            if (l.bg >= 0) seq += tiparm(setab.c_str(), static_cast<int>(l.bg));
+        }
+    }
+    std::string cup = Capability("cup");
+    if (cup != "\x1b[%i%p1%d;%p2%dH")
+        s.moveTo = [cup](int row, int col, std::string& out) {
+            if (const char* p = tiparm(cup.c_str(), row, col)) out += p;
+        };
+    s.lastCellScrolls = tigetflag(const_cast<char*>("am")) > 0 &&
+                        tigetflag(const_cast<char*>("xenl")) <= 0;
+    return s;
+}
+
+// Writes all of text to fd, across interruptions.
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a terminal that is gone: the next read finds the hang-up
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
 
 }  // namespace
 
@@ -147,7 +224,10 @@ bool CursesTerminal::Start() {
     nonl();
     keypad(stdscr, TRUE);
     set_escdelay(kEscDelayMs);
-    SetUpColours();
+    writer_.emplace(LookUpSequences());
+    // The screen is written by Show alone (its first paint writes every cell); ncurses, whose
+    // window stays untouched, then has nothing to refresh before it reads a key.
+    untouchwin(stdscr);
     // What a signal writes to give the terminal back, without help from ncurses.
     std::string reset =
         Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
@@ -173,182 +253,38 @@ void CursesTerminal::Stop() {
     endwin();
 }
 
-void CursesTerminal::SetUpColours() {
-    if (!has_colors() || start_color() != OK || COLOR_PAIRS < 9) return;
-    use_default_colors();
-    init_pair(kPairFace, COLOR_BLACK, COLOR_WHITE);
-    init_pair(kPairTitle, COLOR_WHITE, COLOR_BLUE);
-    init_pair(kPairField, COLOR_BLACK, COLOR_CYAN);
-    init_pair(kPairFocus, COLOR_WHITE, COLOR_BLUE);
-    init_pair(kPairSelection, COLOR_BLACK, COLOR_YELLOW);
-    init_pair(kPairButton, COLOR_BLACK, COLOR_CYAN);
-    init_pair(kPairBar, COLOR_BLUE, COLOR_WHITE);
-    init_pair(kPairAlert, COLOR_RED, COLOR_WHITE);
-    colours_ = true;
-}
-
-int CursesTerminal::AttributesOf(Style style, bool underline, short& pair) const {
-    attr_t a = A_NORMAL;
-    pair = 0;
-    if (colours_) {
-        switch (style) {
-            case Style::Screen:
-                break;
-            case Style::Face:
-            case Style::Frame:
-            case Style::BarEmpty:
-                pair = kPairFace;
-                break;
-            case Style::Title:
-                pair = kPairTitle;
-                a = A_BOLD;
-                break;
-            case Style::Disabled:
-                pair = kPairFace;
-                a = A_DIM;
-                break;
-            case Style::Field:
-                pair = kPairField;
-                break;
-            case Style::FieldFocus:
-                pair = kPairFocus;
-                a = A_BOLD;
-                break;
-            case Style::Selection:
-                pair = kPairSelection;
-                break;
-            case Style::Button:
-                pair = kPairButton;
-                break;
-            case Style::ButtonFocus:
-                pair = kPairFocus;
-                a = A_BOLD;
-                break;
-            case Style::BarFill:
-                pair = kPairBar;
-                break;
-            case Style::Icon:
-            case Style::Error:
-                pair = kPairAlert;
-                a = A_BOLD;
-                break;
-        }
-    } else {
-        switch (style) {
-            case Style::Title:
-                a = A_REVERSE | A_BOLD;
-                break;
-            case Style::Disabled:
-                a = A_DIM;
-                break;
-            case Style::Field:
-                a = A_UNDERLINE;
-                break;
-            case Style::FieldFocus:
-                a = A_UNDERLINE | A_BOLD;
-                break;
-            case Style::Selection:
-                a = A_REVERSE;
-                break;
-            case Style::Button:
-                a = A_REVERSE;
-                break;
-            case Style::ButtonFocus:
-                a = A_REVERSE | A_BOLD;
-                break;
-            case Style::Icon:
-            case Style::Error:
-                a = A_BOLD;
-                break;
-            default:
-                break;
-        }
-    }
-    if (underline) a |= A_UNDERLINE;
-    return static_cast<int>(a);
-}
-
 int CursesTerminal::Rows() const { return active_ ? getmaxy(stdscr) : 0; }
 int CursesTerminal::Cols() const { return active_ ? getmaxx(stdscr) : 0; }
 
 void CursesTerminal::Show(const Canvas& canvas, const std::optional<CursorPos>& cursor) {
-    if (!active_ || TerminalRestoredBySignal()) return;
-    int rows = std::min(canvas.Rows(), getmaxy(stdscr)),
-        cols = std::min(canvas.Cols(), getmaxx(stdscr));
-    // After a change of size everything is written, else only the cells that changed.
-    bool all = shown_.Rows() != canvas.Rows() || shown_.Cols() != canvas.Cols();
-    if (all) werase(stdscr);
-    for (int r = 0; r < rows; ++r) {
-        if (!all && SameRow(canvas, shown_, r, cols)) continue;
-        for (int c = 0; c < cols; ++c) {
-            const Cell& cell = canvas.At(r, c);
-            if (cell.width == 0) continue;  // the right half of a wide character
-            // After the erase, a blank of the screen's own is there already.
-            if (all && cell.style == Style::Screen && cell.line == LineKind::None &&
-                !cell.underline && cell.text.View() == " ")
-                continue;
-            if (!all && SameCell(cell, shown_.At(r, c)) &&
-                (cell.width == 1 || c + 1 >= cols ||
-                 SameCell(canvas.At(r, c + 1), shown_.At(r, c + 1))))
-                continue;
-            short pair = 0;
-            attr_t a = static_cast<attr_t>(AttributesOf(cell.style, cell.underline, pair));
-            if (cell.line != LineKind::None) {
-                const cchar_t* glyph = nullptr;
-                switch (cell.line) {
-                    case LineKind::Horizontal:
-                        glyph = WACS_HLINE;
-                        break;
-                    case LineKind::Vertical:
-                        glyph = WACS_VLINE;
-                        break;
-                    case LineKind::TopLeft:
-                        glyph = WACS_ULCORNER;
-                        break;
-                    case LineKind::TopRight:
-                        glyph = WACS_URCORNER;
-                        break;
-                    case LineKind::BottomLeft:
-                        glyph = WACS_LLCORNER;
-                        break;
-                    case LineKind::BottomRight:
-                        glyph = WACS_LRCORNER;
-                        break;
-                    case LineKind::Block:
-                        glyph = WACS_BLOCK;
-                        break;
-                    case LineKind::None:
-                        break;
-                }
-                cchar_t cc;
-                wchar_t w[CCHARW_MAX + 1];
-                attr_t unusedAttr;
-                short unusedPair;
-                getcchar(glyph, w, &unusedAttr, &unusedPair, nullptr);
-                setcchar(&cc, w, a | (unusedAttr & A_ALTCHARSET), pair, nullptr);
-                mvwadd_wch(stdscr, r, c, &cc);
-                continue;
-            }
-            if (cell.width == 2 && c + 1 >= cols) {
-                mvwaddch(stdscr, r, c, ' ');
-                continue;
-            }
-            wchar_t w[CCHARW_MAX + 1];
-            WideOf(cell.text.View(), w, CCHARW_MAX);
-            cchar_t cc;
-            setcchar(&cc, w, a, pair, nullptr);
-            mvwadd_wch(stdscr, r, c, &cc);
-        }
+    if (!active_ || TerminalRestoredBySignal() || !writer_) return;
+    int rows = getmaxy(stdscr), cols = getmaxx(stdscr);
+    // A canvas of another size than the screen's is of a moment before a resize; the resize
+    // brings the next paint.
+    if (canvas.Rows() != rows || canvas.Cols() != cols) return;
+    // After a change of size everything is written, else only the cells that changed. A
+    // resize leaves ncurses wanting to clear the screen: it does so now, before our cells.
+    bool all = shown_.Rows() != rows || shown_.Cols() != cols;
+    if (all && shown_.Rows() != 0) {
+        wnoutrefresh(stdscr);
+        doupdate();
     }
-    bool show = cursor.has_value() && cursor->row < rows && cursor->col < cols;
-    if (show) wmove(stdscr, cursor->row, cursor->col);
-    if (show != cursorShown_) {
-        curs_set(show ? 1 : 0);
-        cursorShown_ = show;
+    bool show = cursor.has_value() && cursor->row >= 0 && cursor->row < rows &&
+                cursor->col >= 0 && cursor->col < cols;
+    // The cursor goes before the cells are written and comes back after them (ncurses sends
+    // its part at once).
+    if (!show && cursorShown_) {
+        curs_set(0);
+        cursorShown_ = false;
     }
-    wnoutrefresh(stdscr);
-    doupdate();
-    shown_ = canvas;
+    frame_.clear();
+    writer_->Frame(shown_, canvas, all, frame_);  // shown_ becomes canvas
+    if (show) writer_->MoveTo(cursor->row, cursor->col, frame_);
+    WriteAll(::fileno(out_), frame_);
+    if (show && !cursorShown_) {
+        curs_set(1);
+        cursorShown_ = true;
+    }
 }
 
 bool CursesTerminal::InputPending() {

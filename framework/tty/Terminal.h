@@ -5,7 +5,9 @@
 // taken over only when there is something to show (Start), and given back as found (Stop, the
 // destructor, exit, or a signal): its modes, the normal screen and a visible cursor. Keys are
 // read raw, so that Ctrl+C is a key; ESC followed at once by a key is that key with Alt, a lone
-// ESC is Esc. Styles become colours where the terminal has them, else attributes.
+// ESC is Esc. Styles become colours where the terminal has them, else attributes. ncurses
+// takes the terminal's modes and reads and decodes the keys; the cells are sent by
+// ScreenWriter, in the sequences of the terminal's terminfo entry.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "framework/tty/Canvas.h"
 #include "framework/tty/DialogPainter.h"
 #include "framework/tty/Keys.h"
+#include "framework/tty/ScreenWriter.h"
 #include "framework/tty/TerminalDevice.h"
 
 namespace fsx::framework::tty {
@@ -44,8 +47,6 @@ class CursesTerminal final : public TerminalDevice {
 
   private:
     CursesTerminal(int fd, std::FILE* in, std::FILE* out);
-    void SetUpColours();
-    int AttributesOf(Style style, bool underline, short& pair) const;
 
     int fd_;
     std::FILE* in_;
@@ -53,10 +54,11 @@ class CursesTerminal final : public TerminalDevice {
     void* screen_ = nullptr;  // SCREEN*
     bool started_ = false;
     bool active_ = false;
-    bool colours_ = false;
     bool cursorShown_ = true;
     // What the screen shows, so that only the cells that change are written.
     Canvas shown_;
+    std::optional<ScreenWriter> writer_;  // after Start
+    std::string frame_;                   // what one Show sends (kept for its capacity)
 };
 
 }  // namespace fsx::framework::tty

@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <functional>
+#include <unordered_map>
 
 #include "framework/Cp932.h"
 
@@ -186,6 +188,41 @@ Label MakeLabel(std::string_view cp932, bool prefix) {
         for (std::size_t k = 0; k < label.chars.size(); ++k)
             if (label.chars[k].offset == markAt) label.mnemonic = static_cast<int>(k);
     return label;
+}
+
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+template <class T>
+using Memo = std::unordered_map<std::string, std::shared_ptr<const T>, TextHash, std::equal_to<>>;
+
+// What make(text) answered, remembered in memo for a bounded number of texts (a window's texts
+// are few; a full memo starts over).
+template <class T, class Make>
+std::shared_ptr<const T> Remember(Memo<T>& memo, std::string_view text, Make make) {
+    constexpr std::size_t kMemoSize = 512;
+    if (auto it = memo.find(text); it != memo.end()) return it->second;
+    if (memo.size() >= kMemoSize) memo.clear();
+    auto made = std::make_shared<const T>(make(text));
+    memo.emplace(std::string(text), made);
+    return made;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<TextChar>> RememberedChars(std::string_view cp932) {
+    static thread_local Memo<std::vector<TextChar>> memo;
+    return Remember(memo, cp932, [](std::string_view t) { return CharsOfCp932(t); });
+}
+
+std::shared_ptr<const Label> RememberedLabel(std::string_view cp932, bool prefix) {
+    static thread_local Memo<Label> withPrefix, without;
+    return Remember(prefix ? withPrefix : without, cp932,
+                    [prefix](std::string_view t) { return MakeLabel(t, prefix); });
 }
 
 }  // namespace fsx::framework::tty

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +49,11 @@ struct Label {
     int mnemonic = -1;  // index into chars of the underlined character, or -1
 };
 Label MakeLabel(std::string_view cp932, bool prefix = true);
+
+// The same as CharsOfCp932 and MakeLabel for texts met before: windows are repainted with the
+// same texts over and over, and converting them is most of painting them. What is answered
+// stays valid as long as it is held.
+std::shared_ptr<const std::vector<TextChar>> RememberedChars(std::string_view cp932);
+std::shared_ptr<const Label> RememberedLabel(std::string_view cp932, bool prefix = true);
 
 }  // namespace fsx::framework::tty

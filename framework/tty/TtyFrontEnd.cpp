@@ -114,7 +114,6 @@ void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
     if (Interrupted() || !EnsureScreen()) return;
     int rows = terminal_->Rows(), cols = terminal_->Cols();
     if (canvas_.Rows() != rows || canvas_.Cols() != cols) canvas_.Resize(rows, cols);
-    canvas_.Fill(canvas_.Area(), Style::Screen);
     CellRect screen = canvas_.Area();
     WindowSystem& windows = session_.Windows();
 
@@ -167,6 +166,10 @@ void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
     if (tooSmall_) {
         PaintTooSmall(canvas_, wantRows, wantCols);
     } else {
+        // Each window paints all of its cells; only what is around them is blanked here.
+        std::vector<CellRect> kept;
+        for (const DialogWindow* d : shown) kept.push_back(frames_[d->Handle()]);
+        canvas_.FillAround(kept, Style::Screen);
         for (const DialogWindow* d : shown) {
             std::optional<CursorPos> at =
                 PaintDialog(canvas_, *d, frames_[d->Handle()], d == active, scroll_);
@@ -185,7 +188,11 @@ std::chrono::steady_clock::time_point TtyFrontEnd::Now() const {
 }
 
 void TtyFrontEnd::PaintSoon() {
-    if (screenGone_ || Interrupted()) return;
+    if (screenGone_) return;
+    // The program asks very often (each step of a progress bar): while a repaint waits, the
+    // clock and the signals are looked at on every eighth request only.
+    if (pending_ && (++requests_ & 7u) != 0) return;
+    if (Interrupted()) return;
     auto now = Now();
     if (now - lastPaint_ >= kRepaintInterval)
         Paint(Overlay{});

@@ -97,6 +97,7 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     EditScrollState scroll_;
     Canvas canvas_;
     bool pending_ = false;   // a repaint was skipped
+    unsigned requests_ = 0;  // repaints asked for, counted while one is pending
     bool tooSmall_ = false;  // the last paint found the terminal too small
     std::chrono::steady_clock::time_point lastPaint_{};
 };
