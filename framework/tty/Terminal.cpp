@@ -32,6 +32,24 @@ std::string Capability(const char* name) {
     return s;
 }
 
+// A terminfo string as the terminal is to get it: its padding ("$<5>") carried out by tputs
+// (which leaves it out or sends the pad characters), as ncurses would send it.
+std::string* g_collected = nullptr;
+int Collect(int c) {
+    g_collected->push_back(static_cast<char>(c));
+    return c;
+}
+std::string Sendable(const char* s) {
+    std::string out;
+    if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return out;
+    g_collected = &out;
+    tputs(s, 1, Collect);
+    g_collected = nullptr;
+    return out;
+}
+// A capability's string, ready to send (empty when the terminal has none).
+std::string Sequence(const char* name) { return Sendable(Capability(name).c_str()); }
+
 // How the windows' styles look: colours where the terminal has them, else attributes.
 struct Look {
     short fg = -1, bg = -1;  // -1: the terminal's own
@@ -118,10 +136,10 @@ TerminalSequences LookUpSequences() {
     std::string setaf = Capability("setaf"), setab = Capability("setab");
     bool colours = has_colors() && tigetnum(const_cast<char*>("colors")) >= 8 && !setaf.empty() &&
                    !setab.empty();
-    s.reset = Capability("sgr0");
-    if (colours) s.reset += Capability("op");
-    const std::string bold = Capability("bold"), dim = Capability("dim"), rev = Capability("rev"),
-                      smul = Capability("smul");
+    s.reset = Sequence("sgr0");
+    if (colours) s.reset += Sequence("op");
+    const std::string bold = Sequence("bold"), dim = Sequence("dim"), rev = Sequence("rev"),
+                      smul = Sequence("smul");
     for (int style = 0; style < kStyleCount; ++style) {
         for (int underline = 0; underline < 2; ++underline) {
             Look l = LookOf(static_cast<Style>(style), colours);
@@ -131,14 +149,14 @@ TerminalSequences LookUpSequences() {
             if (l.dim) seq += dim;
             if (l.reverse) seq += rev;
             if (l.underline || underline == 1) seq += smul;
-            if (l.fg >= 0) seq += tiparm(setaf.c_str(), static_cast<int>(l.fg));
-            if (l.bg >= 0) seq += tiparm(setab.c_str(), static_cast<int>(l.bg));
+            if (l.fg >= 0) seq += Sendable(tiparm(setaf.c_str(), static_cast<int>(l.fg)));
+            if (l.bg >= 0) seq += Sendable(tiparm(setab.c_str(), static_cast<int>(l.bg)));
         }
     }
     std::string cup = Capability("cup");
     if (cup != "\x1b[%i%p1%d;%p2%dH")
         s.moveTo = [cup](int row, int col, std::string& out) {
-            if (const char* p = tiparm(cup.c_str(), row, col)) out += p;
+            out += Sendable(tiparm(cup.c_str(), row, col));
         };
     s.lastCellScrolls = tigetflag(const_cast<char*>("am")) > 0 &&
                         tigetflag(const_cast<char*>("xenl")) <= 0;
@@ -230,7 +248,7 @@ bool CursesTerminal::Start() {
     untouchwin(stdscr);
     // What a signal writes to give the terminal back, without help from ncurses.
     std::string reset =
-        Capability("sgr0") + Capability("cnorm") + Capability("rmkx") + Capability("rmcup");
+        Sequence("sgr0") + Sequence("cnorm") + Sequence("rmkx") + Sequence("rmcup");
     if (haveModes) ArmTerminalRestore(fd_, shell, reset);
     static bool registered = false;
     if (!registered) {
