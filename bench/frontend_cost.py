@@ -7,13 +7,16 @@ script front end plays them from a script; the terminal front end gets them as k
 terminal of 100 x 30 (tmux on a private socket), each key sent once the screen shows that the
 program waits for it.
 
-    python3 bench/frontend_cost.py [build folder]      (default: build/default)
+    python3 bench/frontend_cost.py [--cpu N] [build folder]      (default: build/default)
 
 Prints the instructions of each run and the terminal's extra cost in percent. With
 FSX_COST_KEEP=folder the callgrind files are kept there (callgrind_annotate reads them).
+With --cpu N the runs are not measured by callgrind but by the processor time (user and
+system) that each takes natively, the median of N runs of each.
 """
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -21,7 +24,12 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/default"))
+ARGS = sys.argv[1:]
+CPU_RUNS = 0
+if ARGS[:1] == ["--cpu"]:
+    CPU_RUNS = int(ARGS[1])
+    ARGS = ARGS[2:]
+BUILD = os.path.abspath(ARGS[0] if ARGS else os.path.join(ROOT, "build/default"))
 EXE = os.path.join(BUILD, "bin/FsExportStd")
 STORE = os.path.join(BUILD, "sample/company.db")
 
@@ -34,7 +42,19 @@ answer ok
 """
 
 
+# Runs a command and writes the processor time its process took (seconds) to a file.
+CPU_WRAPPER = ("import resource, subprocess, sys\n"
+               "status = subprocess.call(sys.argv[2:])\n"
+               "u = resource.getrusage(resource.RUSAGE_CHILDREN)\n"
+               "open(sys.argv[1], 'w').write('%.6f %.6f' % (u.ru_utime, u.ru_stime))\n"
+               "sys.exit(status)\n")
+
+
 def instructions(out_file):
+    if CPU_RUNS:
+        with open(out_file) as f:
+            user, system = (float(x) for x in f.read().split())
+        return user + system
     parts = sorted(f for f in os.listdir(os.path.dirname(out_file))
                    if f.startswith(os.path.basename(out_file)))
     return sum(instructions_of(os.path.join(os.path.dirname(out_file), f)) for f in parts)
@@ -64,6 +84,10 @@ def prepare(work):
 
 
 def valgrind(out_file):
+    if os.environ.get("FSX_COST_PREFIX"):  # another tool to run the program under
+        return os.environ["FSX_COST_PREFIX"].replace("@", out_file).split()
+    if CPU_RUNS:
+        return [sys.executable, "-c", CPU_WRAPPER, out_file]
     return ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file] + os.environ.get("FSX_COST_VALGRIND", "").split()
 
 
@@ -86,11 +110,11 @@ class Tmux:
     def __init__(self, work, env, command):
         self.sock = os.path.join(work, "tmux.sock")
         self.base = ["tmux", "-S", self.sock, "-f", "/dev/null"]
-        shell_env = " ".join("%s='%s'" % (k, env[k]) for k in
+        shell_env = " ".join("%s=%s" % (k, shlex.quote(env[k])) for k in
                              ("HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "LANG", "LC_ALL"))
         self.status = os.path.join(work, "status")
-        line = "env %s %s; echo $? > %s" % (shell_env, " ".join("'%s'" % a for a in command),
-                                            self.status)
+        line = "env %s %s; echo $? > %s" % (shell_env, " ".join(shlex.quote(a) for a in command),
+                                            shlex.quote(self.status))
         subprocess.run(self.base + ["new-session", "-d", "-s", "m", "-x", "100", "-y", "30",
                                     "sh", "-c", line], check=True, env=env)
         subprocess.run(self.base + ["set-option", "-t", "m", "remain-on-exit", "on"], check=True)
@@ -150,9 +174,23 @@ def tty_run(work):
 def main():
     if not os.path.exists(EXE) or not os.path.exists(STORE):
         raise SystemExit("build first: cmake --build --preset default")
-    for tool in ("valgrind", "tmux"):
+    for tool in ("tmux",) + (() if CPU_RUNS else ("valgrind",)):
         if shutil.which(tool) is None:
             raise SystemExit(tool + " is missing (apt-get install " + tool + ")")
+    if CPU_RUNS:
+        scripts, ttys = [], []
+        for _ in range(CPU_RUNS):
+            with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+                scripts.append(script_run(a))
+                ttys.append(tty_run(b))
+        if os.environ.get("FSX_COST_SPLIT"):
+            print("  script:", " ".join("%.1f" % (x * 1e3) for x in sorted(scripts)))
+            print("  terminal:", " ".join("%.1f" % (x * 1e3) for x in sorted(ttys)))
+        script, tty = sorted(scripts)[len(scripts) // 2], sorted(ttys)[len(ttys) // 2]
+        print("script front end:   %8.1f ms processor time (median of %d)" % (script * 1e3, CPU_RUNS))
+        print("terminal front end: %8.1f ms processor time" % (tty * 1e3))
+        print("terminal extra:     %+7.1f %%" % (100.0 * (tty - script) / script))
+        return
     keep = os.environ.get("FSX_COST_KEEP")  # a folder to keep the callgrind files in
     with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
         script = script_run(a)

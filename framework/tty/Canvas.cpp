@@ -14,10 +14,28 @@ void Glyph::Set(std::string_view utf8) {
     size_ = static_cast<unsigned char>(n);
 }
 
+namespace {
+
+// n copies of blank from first on. The first cell is written, then what is written already is
+// copied onto the rest in doubling blocks: a cell-by-cell copy of the small, byte-aligned
+// Cell rebuilds it each time and stalls on its own stores.
+void FillCells(Cell* first, std::size_t n, const Cell& blank) {
+    if (n == 0) return;
+    std::memcpy(first, &blank, sizeof(Cell));
+    for (std::size_t done = 1; done < n;) {
+        std::size_t k = std::min(done, n - done);
+        std::memcpy(first + done, first, k * sizeof(Cell));
+        done += k;
+    }
+}
+
+}  // namespace
+
 void Canvas::Resize(int rows, int cols) {
     rows_ = std::max(rows, 0);
     cols_ = std::max(cols, 0);
-    cells_.assign(static_cast<std::size_t>(rows_) * cols_, Cell{});
+    cells_.resize(static_cast<std::size_t>(rows_) * cols_);
+    FillCells(cells_.data(), cells_.size(), Cell{});
 }
 
 void Canvas::Free(int row, int col) {
@@ -43,8 +61,7 @@ void Canvas::Fill(const CellRect& r, Style style) {
         // Only the edges can cut a wide character in half.
         Free(row, left);
         Free(row, right - 1);
-        std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Index(row, left)),
-                  cells_.begin() + static_cast<std::ptrdiff_t>(Index(row, right - 1)) + 1, blank);
+        FillCells(cells_.data() + Index(row, left), static_cast<std::size_t>(right - left), blank);
     }
 }
 
