@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -144,7 +145,9 @@ TEST_F(SettingsFileTest, SaveThatFailsMidwayLeavesTheOldFile) {
     for (const auto& e : fs::directory_iterator(File().parent_path())) {
         names.push_back(e.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{"FsExportStd.env"}) << "no partial file stays";
+    std::sort(names.begin(), names.end());
+    // The lock file of the saves stays; no partial file does.
+    EXPECT_EQ(names, (std::vector<std::string>{"FsExportStd.env", "FsExportStd.env.lock"}));
     EXPECT_EQ(Load("USER7", 1, 5)->startMonth, 4);
 }
 
