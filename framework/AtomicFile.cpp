@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::string_view kNamePrefix = "~FsExport-";
 constexpr std::string_view kNameSuffix = ".tmp";
-constexpr int kLinkLimit = 40;    // as the kernel's own limit of a chain of links
+constexpr int kLinkLimit = 40;  // as the kernel's own limit of a chain of links
 constexpr int kNameAttempts = 100;
 
 bool g_useUnnamed = true;
@@ -382,8 +382,7 @@ class LockFile {
         if (fd_ >= 0) ::close(fd_);
     }
     int Acquire(const std::filesystem::path& path, std::chrono::milliseconds timeout) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                     0666);
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd_ < 0) return errno;
         struct stat st {};
         if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return ENODEV;
@@ -464,8 +463,8 @@ void FillError(CFileException* error, DWORD code, const std::string& path) {
     if (error == nullptr) return;
     *error = CFileException(code == ERROR_WRITE_PROTECT || code == ERROR_ACCESS_DENIED
                                 ? CFileException::accessDenied
-                                : code == ERROR_DISK_FULL ? CFileException::diskFull
-                                                          : CFileException::genericException,
+                            : code == ERROR_DISK_FULL ? CFileException::diskFull
+                                                      : CFileException::genericException,
                             static_cast<LONG>(code), path);
 }
 

@@ -58,8 +58,7 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    return ::ftruncate(Fd(file), static_cast<off_t>(size)) == 0 ? SQLITE_OK
-                                                                : SQLITE_IOERR_TRUNCATE;
+    return ::ftruncate(Fd(file), static_cast<off_t>(size)) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
 }
 
 // The owner of the descriptor syncs it before the file is put in place.

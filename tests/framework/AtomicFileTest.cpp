@@ -263,8 +263,7 @@ class UpdateTest : public ::testing::Test {
                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         std::string error;
         return platform::UpdateFileWhole(
-            path, [&](const std::string* old) { return (old ? *old : "") + line; }, timeout,
-            error);
+            path, [&](const std::string* old) { return (old ? *old : "") + line; }, timeout, error);
     }
 };
 
