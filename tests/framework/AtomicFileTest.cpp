@@ -138,6 +138,29 @@ TEST_P(Replacement, WhatWouldStopTheRenameFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.xml", "plain", "ro.xml"}));
 }
 
+// A folder that the process may not write: the replacement fails at Begin although the file
+// itself could be written. Root may write anywhere, so the test takes an unprivileged user.
+TEST_P(Replacement, AFolderThatCannotBeWrittenFailsAtBegin) {
+    const fs::path report = dir.Write("report.xml", "old");
+    ASSERT_EQ(::chmod(report.c_str(), 0666), 0);
+    // Owned by the test's user: open to others but root's, or closed to the test's own user.
+    ASSERT_EQ(::chmod(dir.Path().c_str(), ::geteuid() == 0 ? 0755 : 0555), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        platform::FileReplacement r;
+        std::string error;
+        if (r.Begin(report, error)) ::_exit(1);
+        ::_exit(r.Errno() == EACCES ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(dir.Path().c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadAll(report), "old");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"report.xml"});
+}
+
 // Only the named way has names that anyone could take before us.
 TEST(ReplacementNames, APlantedLinkOrAFileAtTheNewNameIsNeverWrittenThrough) {
     TempDir dir;
