@@ -295,12 +295,13 @@ bool FileReplacement::Commit(std::string& error) {
             return fail(e);
         }
     }
+    // The new file is renamed while its lock is held, so that no one takes it for a leftover.
+    if (!inPlace_ && ::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
+    temporary_.clear();
     const int closing = ::close(fd_);
     fd_ = -1;
-    if (closing != 0 && errno != EINTR) return fail(errno);
+    if (closing != 0 && errno != EINTR) return Fail(errno, error);
     if (inPlace_) return true;
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
-    temporary_.clear();
     if (const int e = SyncFolder(folder); e != 0) return Fail(e, error);
     return true;
 }
