@@ -522,7 +522,8 @@ void CReplacingFile::Flush() {
     }
 }
 
-void CReplacingFile::Close() { Abort(); }
+// The written file waits for Commit; without one it goes with the object.
+void CReplacingFile::Close() { open_ = false; }
 
 void CReplacingFile::Abort() {
     replacement_.Abandon();
@@ -530,7 +531,7 @@ void CReplacingFile::Abort() {
 }
 
 BOOL CReplacingFile::Commit(CFileException* error) {
-    if (!open_) {
+    if (replacement_.Descriptor() < 0) {
         FillError(error, ERROR_INVALID_PARAMETER, windowsPath_);
         return FALSE;
     }

@@ -108,8 +108,9 @@ void SetReplacementNameSource(std::function<std::string()> source);
 
 // A CFile whose create-and-write open replaces the file: XmlOutput writes the report through
 // it. Open (CFile::modeCreate | CFile::modeWrite) begins the replacement and fails where the
-// replacement would (so the first write fails as for a file that cannot be created); Commit
-// puts the written file in place; Close and Abort before Commit leave the old file as it was.
+// replacement would (so the first write fails as for a file that cannot be created). Close
+// ends the writing; Commit, before or after Close, puts the written file in place. Abort, or
+// the end of the object without Commit, removes it and leaves the old file as it was.
 class CReplacingFile : public CFile {
   public:
     CReplacingFile() = default;
@@ -123,7 +124,7 @@ class CReplacingFile : public CFile {
     void Close() override;
     void Abort() override;
     // Syncs, puts the file in place and syncs its folder; FALSE (the old file unchanged, the
-    // new one gone) when any of it fails. The file is closed either way.
+    // new one gone) when any of it fails or nothing was opened. The file is closed either way.
     BOOL Commit(CFileException* error = nullptr);
 
   private:

@@ -70,10 +70,11 @@ int ReportWriter::WriteReport(const char* outputPath, std::int16_t functionId,
         if (sections) {
             Sweep();
         }
-        // Only a file with its last line, on disk and in its place counts as written.
+        // Only a file with its last line, closed without error, on disk and in its place
+        // counts as written; without Commit the new file goes with the file object.
         const int closed = out.WriteEndTag("REPORT", 0);
-        written = sections && closed != 0 && !out.Failed() && file.Commit();
         out.Close();
+        written = sections && closed != 0 && !out.Failed() && file.Commit();
     }
     return written ? 1 : 0;
 }

@@ -329,16 +329,19 @@ TEST_F(UpdateTest, TheReplacingFileFailsAtItsOpenWhereTheReplacementWould) {
         CReplacingFile f;
         ASSERT_TRUE(f.Open("C:\\old.xml", CFile::modeCreate | CFile::modeWrite));
         f.Write("abandoned", 9);
-        f.Close();  // not committed
-    }
+        f.Close();
+        EXPECT_THROW(f.Write("x", 1), CFileException);  // closed for writing
+    }  // not committed: gone
     EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "old");
     {
         CReplacingFile f;
         ASSERT_TRUE(f.Open("C:\\old.xml", CFile::modeCreate | CFile::modeWrite));
         f.Write("new", 3);
         EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "old");
-        EXPECT_TRUE(f.Commit());
         f.Close();
+        EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "old");
+        EXPECT_TRUE(f.Commit());
+        EXPECT_FALSE(f.Commit());  // once
     }
     EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "new");
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.xml", "old.xml", "ro.xml"}));
