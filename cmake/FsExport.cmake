@@ -1,7 +1,8 @@
 # fsexport_library(NAME DIR [DEPS ...]): a static library of every .cpp under DIR
-# (recursively, minus the folders listed in EXCLUDE), public include root at the project root.
+# (recursively, minus the folders listed in EXCLUDE and the files in EXCLUDE_FILES, both relative
+# to the project root), public include root at the project root.
 function(fsexport_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;EXCLUDE_FILES;DEPS" ${ARGN})
   set(sources)
   foreach(d ${ARG_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${d}/*.cpp)
@@ -9,6 +10,9 @@ function(fsexport_library name)
   endforeach()
   foreach(x ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "${PROJECT_SOURCE_DIR}/${x}/")
+  endforeach()
+  foreach(x ${ARG_EXCLUDE_FILES})
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${x})
   endforeach()
   if(NOT sources)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

@@ -1,9 +1,9 @@
 #include "framework/Cp932.h"
 
-#include <iconv.h>
+#include "framework/Cp932Tables.h"
 
 #include <array>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -34,51 +34,75 @@ std::string Hex(unsigned value, int digits) {
     return buf;
 }
 
-// One iconv descriptor per direction and thread, opened on first use.
-class Converter {
-  public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw ConversionError(std::string("iconv cannot convert ") + from + " to " + to);
+// Converts as much of in as the tables allow and appends it to out. Returns the number of input
+// bytes consumed: all of them, or the offset of the first character that does not convert.
+std::size_t EncodeRun(std::string_view in, std::string& out) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(in[i]); };
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const unsigned char b = byte(i);
+        std::size_t len = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
+        if (b < 0x80) {
+            len = 1;
+            cp = b;
+        } else if ((b >> 5) == 0x6) {
+            len = 2;
+            cp = b & 0x1Fu;
+            min = 0x80;
+        } else if ((b >> 4) == 0xE) {
+            len = 3;
+            cp = b & 0x0Fu;
+            min = 0x800;
+        } else {
+            break;  // a four-byte form lies beyond the tables; anything else is not UTF-8
         }
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts as much of in as possible and appends it to out. Returns the number of input
-    // bytes consumed; stops early only at input that does not convert (errno set then).
-    std::size_t Run(std::string_view in, std::string& out) {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* inPtr = const_cast<char*>(in.data());
-        std::size_t inLeft = in.size();
-        char buf[1024];
-        while (inLeft > 0) {
-            char* outPtr = buf;
-            std::size_t outLeft = sizeof buf;
-            std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-            int err = errno;
-            out.append(buf, static_cast<std::size_t>(outPtr - buf));
-            if (rc == static_cast<std::size_t>(-1) && err != E2BIG) {
-                errno = err;
-                break;
-            }
+        if (i + len > in.size()) break;
+        bool wellFormed = true;
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) wellFormed = false;
+            cp = (cp << 6) | (byte(i + k) & 0x3Fu);
         }
-        return in.size() - inLeft;
+        if (!wellFormed || cp < min || (cp >= 0xD800 && cp <= 0xDFFF)) break;
+        const std::uint16_t code = tables::kEncode[cp];
+        if (code == tables::kNone) break;
+        if (code >= 0x100) out += static_cast<char>(code >> 8);
+        out += static_cast<char>(code & 0xFF);
+        i += len;
     }
-
-  private:
-    iconv_t cd_;
-};
-
-Converter& ToCp932() {
-    thread_local Converter c("CP932", "UTF-8");
-    return c;
+    return i;
 }
 
-Converter& FromCp932() {
-    thread_local Converter c("UTF-8", "CP932");
-    return c;
+void AppendUtf8(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// As EncodeRun, from code page 932 to UTF-8.
+std::size_t DecodeRun(std::string_view in, std::string& out) {
+    std::size_t i = 0;
+    while (i < in.size()) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        std::uint16_t cp = tables::kSingle[b];
+        std::size_t len = 1;
+        if (cp == tables::kNone && b >= 0x80 && i + 1 < in.size()) {
+            cp = tables::kDouble[(b - 0x80u) * 256u + static_cast<unsigned char>(in[i + 1])];
+            len = 2;
+        }
+        if (cp == tables::kNone) break;
+        AppendUtf8(cp, out);
+        i += len;
+    }
+    return i;
 }
 
 // Describes the UTF-8 text at offset: the character (U+XXXX) when it is well formed, else the
@@ -120,16 +144,11 @@ bool IsTrailRange(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x
 
 // Code page 932 bytes of one full-width character (empty when code page 932 has none).
 std::string Cp932Of(unsigned codePoint) {
-    std::string utf8;
-    if (codePoint < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (codePoint >> 6));
-    } else {
-        utf8 += static_cast<char>(0xE0 | (codePoint >> 12));
-        utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    }
-    utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    const std::uint16_t code = codePoint < 0x10000 ? tables::kEncode[codePoint] : tables::kNone;
     std::string out;
-    if (ToCp932().Run(utf8, out) != utf8.size()) return {};
+    if (code == tables::kNone) return out;
+    if (code >= 0x100) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
     return out;
 }
 
@@ -252,7 +271,7 @@ std::string FromUtf8(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
-    std::size_t done = ToCp932().Run(utf8, out);
+    std::size_t done = EncodeRun(utf8, out);
     if (done != utf8.size()) throw ConversionError(DescribeUtf8At(utf8, done));
     return out;
 }
@@ -261,7 +280,7 @@ std::string ToUtf8(std::string_view cp932) {
     if (IsAscii(cp932)) return std::string(cp932);
     std::string out;
     out.reserve(cp932.size() * 3 / 2);
-    std::size_t done = FromCp932().Run(cp932, out);
+    std::size_t done = DecodeRun(cp932, out);
     if (done != cp932.size()) throw ConversionError(DescribeCp932At(cp932, done));
     return out;
 }
@@ -271,7 +290,7 @@ std::string ToUtf8Lossy(std::string_view cp932) {
     std::string out;
     out.reserve(cp932.size() * 3 / 2);
     while (!cp932.empty()) {
-        std::size_t done = FromCp932().Run(cp932, out);
+        std::size_t done = DecodeRun(cp932, out);
         if (done == cp932.size()) break;
         // The undecodable character: a lead byte with a byte of the second-byte range is one
         // unknown double-byte character, anything else a single bad byte.
