@@ -1,10 +1,10 @@
 // Entry point of both editions (the edition constants come from the linked edition library):
-// registers the program's dialog templates and the terminal front end, hands the store and user
+// registers the program's dialog templates and the platform's front ends, hands the store and user
 // to the host, and lets the framework run the application object.
 #include "framework/ProgramMain.h"
 #include "framework/WinApp.h"
-#include "framework/tty/TtyFrontEnd.h"
 #include "host/HostSetup.h"
+#include "main/PlatformFrontEnds.h"
 #include "src/app/LinkApp.h"
 #include "src/resources/DialogTemplates.h"
 #include "src/resources/Edition.h"
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     // into the executable.
     if (AfxGetApp() != &theApp) return 2;
     fsx::resources::RegisterDialogTemplates();
-    fsx::framework::tty::RegisterTtyFrontEnd();
+    fsx::edition::RegisterPlatformFrontEnds();
     // A run that a signal ends (the terminal closed, SIGTERM) failed, and the host hears so.
     fsx::framework::SetInterruptionHandler([] { theApp.resultCode = LinkApp::kResultFailed; });
     fsx::framework::ProgramInfo info{fsx::edition::ProgramName(), fsx::edition::ProductText(),

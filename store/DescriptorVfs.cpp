@@ -1,13 +1,13 @@
 #include "store/DescriptorVfs.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
+
+#include "framework/DescriptorIo.h"
 
 namespace fsx::store {
 namespace {
@@ -24,50 +24,37 @@ int Fd(sqlite3_file* file) { return reinterpret_cast<DescriptorFile*>(file)->fd;
 int Close(sqlite3_file*) { return SQLITE_OK; }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-    auto* out = static_cast<char*>(buffer);
-    int done = 0;
-    while (done < amount) {
-        const ssize_t n = ::pread(Fd(file), out + done, static_cast<std::size_t>(amount - done),
-                                  static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return SQLITE_IOERR_READ;
-        }
-        if (n == 0) {
-            std::memset(out + done, 0, static_cast<std::size_t>(amount - done));
-            return SQLITE_IOERR_SHORT_READ;
-        }
-        done += static_cast<int>(n);
+    const auto n = platform::ReadAt(Fd(file), buffer, static_cast<std::size_t>(amount),
+                                    static_cast<std::uint64_t>(offset));
+    if (!n) return SQLITE_IOERR_READ;
+    if (*n < static_cast<std::size_t>(amount)) {
+        std::memset(static_cast<char*>(buffer) + *n, 0, static_cast<std::size_t>(amount) - *n);
+        return SQLITE_IOERR_SHORT_READ;
     }
     return SQLITE_OK;
 }
 
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
-    const auto* in = static_cast<const char*>(buffer);
-    int done = 0;
-    while (done < amount) {
-        const ssize_t n = ::pwrite(Fd(file), in + done, static_cast<std::size_t>(amount - done),
-                                   static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
-        }
-        done += static_cast<int>(n);
+    bool diskFull = false;
+    if (platform::WriteAt(Fd(file), buffer, static_cast<std::size_t>(amount),
+                          static_cast<std::uint64_t>(offset), diskFull)) {
+        return SQLITE_OK;
     }
-    return SQLITE_OK;
+    return diskFull ? SQLITE_FULL : SQLITE_IOERR_WRITE;
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
-    return ::ftruncate(Fd(file), static_cast<off_t>(size)) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE;
+    return platform::TruncateAt(Fd(file), static_cast<std::uint64_t>(size)) ? SQLITE_OK
+                                                                             : SQLITE_IOERR_TRUNCATE;
 }
 
 // The owner of the descriptor syncs it before the file is put in place.
 int Sync(sqlite3_file*, int) { return SQLITE_OK; }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
-    struct stat st {};
-    if (::fstat(Fd(file), &st) != 0) return SQLITE_IOERR_FSTAT;
-    *size = st.st_size;
+    const auto n = platform::SizeOf(Fd(file));
+    if (!n) return SQLITE_IOERR_FSTAT;
+    *size = static_cast<sqlite3_int64>(*n);
     return SQLITE_OK;
 }
 

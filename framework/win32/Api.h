@@ -1,0 +1,94 @@
+// The thin layer over the Win32 API that the framework's Windows services are written on: the
+// only place that includes <windows.h>, whose declarations clash with the framework's own
+// Win32-named API. Plain types only; paths are code page 932 (the process's ANSI code page).
+// Failures answer false, an invalid handle or 0, with the Win32 error in LastError().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fsx::win32 {
+
+using Handle = void*;
+Handle InvalidHandle();
+
+std::uint32_t LastError();
+void SetLastErrorCode(std::uint32_t error);
+
+// CreateFileA. access: kRead | kWrite; share: kShare* bits.
+inline constexpr std::uint32_t kRead = 1;
+inline constexpr std::uint32_t kWrite = 2;
+inline constexpr std::uint32_t kShareRead = 1;
+inline constexpr std::uint32_t kShareWrite = 2;
+inline constexpr std::uint32_t kShareDelete = 4;
+enum class Disposition { openExisting, openAlways, createAlways, createNew, truncateExisting };
+Handle OpenFile(const char* path, std::uint32_t access, std::uint32_t share, Disposition disposition);
+bool Close(Handle h);
+// Reads up to count bytes; done is 0 at the end.
+bool Read(Handle h, void* buffer, std::uint32_t count, std::uint32_t& done);
+bool Write(Handle h, const void* buffer, std::uint32_t count, std::uint32_t& done);
+// At an offset, not moving the file pointer's meaning for the caller.
+bool ReadAt(Handle h, void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& done);
+bool WriteAt(Handle h, const void* buffer, std::uint32_t count, std::uint64_t offset);
+bool Flush(Handle h);
+// whence 0 begin, 1 current, 2 end.
+bool Seek(Handle h, std::int64_t offset, int whence, std::uint64_t& position);
+bool Size(Handle h, std::uint64_t& size);
+bool Truncate(Handle h, std::uint64_t size);
+// LockFileEx over the whole file; without wait, false at once when another holds it.
+bool Lock(Handle h, bool wait);
+bool Unlock(Handle h);
+
+struct FileInfo {
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    std::int64_t ctime = 0;  // seconds since 1970
+    std::int64_t mtime = 0;
+    std::int64_t atime = 0;
+    std::uint32_t links = 1;
+    bool disk = true;  // a file on a disk (not a pipe or a device)
+};
+bool Info(Handle h, FileInfo& info);
+// GetFileAttributesExA (links stays 1).
+bool PathInfo(const char* path, FileInfo& info);
+
+// CRT descriptors over handles (the descriptor owns the handle then).
+int DescriptorOf(Handle h);
+Handle HandleOf(int descriptor);
+bool CloseDescriptor(int descriptor);
+
+std::uint32_t FileAttributes(const char* path);  // 0xFFFFFFFF when none
+bool SetAttributes(const char* path, std::uint32_t attributes);
+bool CreateFolder(const char* path);
+bool RemoveFolder(const char* path);
+bool RemoveFile(const char* path);
+// MoveFileExA with the given MOVEFILE_* flags.
+bool Rename(const char* from, const char* to, std::uint32_t flags);
+inline constexpr std::uint32_t kMoveReplaceExisting = 0x1;
+inline constexpr std::uint32_t kMoveWriteThrough = 0x8;
+std::uint32_t DriveType(const char* root);  // GetDriveTypeA; null: the current directory's
+
+// Strings from the API, or nothing on failure.
+std::optional<std::string> TempPath();
+std::optional<std::string> CurrentDirectory();
+bool ChangeDirectory(const char* path);
+std::optional<std::string> FullPath(const char* path);
+std::optional<std::string> ModuleFileName();
+// SHGetFolderPathA: kPersonal (the documents folder), kAppData.
+inline constexpr int kPersonal = 0x0005;
+inline constexpr int kAppData = 0x001A;
+std::optional<std::string> FolderPath(int csidl);
+const char* CommandLine();
+// The shell's PathStripToRootA and PathSkipRootA.
+bool StripToRoot(char* path);
+const char* SkipRoot(const char* path);
+
+// The names of the files of a folder that match pattern ("~FsExport-*.tmp").
+bool ListFiles(const std::string& folder, const char* pattern, void (*each)(const std::string& name, void* context),
+               void* context);
+
+std::uint32_t ProcessId();
+bool IsTerminal(int descriptor);
+
+}  // namespace fsx::win32

@@ -1,0 +1,422 @@
+// Replacing a file whole on Windows: the new file is made beside the old one under a name that
+// nothing held (CREATE_NEW, shared with nobody, so that no one else can open or remove it while
+// it is written), flushed, and put in place by MoveFileExA(MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH). A file with more than one hard link is written in place. Locked
+// updates hold LockFileEx on the ".lock" file beside the file.
+#include "framework/AtomicFile.h"
+
+#include <random>
+#include <thread>
+
+#include "framework/Cp932.h"
+#include "framework/PathMapping.h"
+#include "framework/Win32Files.h"
+#include "framework/win32/Api.h"
+
+namespace fsx::platform {
+
+namespace {
+
+namespace api = fsx::win32;
+
+constexpr std::string_view kNamePrefix = "~FsExport-";
+constexpr std::string_view kNameSuffix = ".tmp";
+constexpr int kNameAttempts = 100;
+
+std::function<std::string()>& NameSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+std::string RandomPart() {
+    if (NameSource()) return NameSource()();
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::string part;
+    for (int i = 0; i < 10; ++i) part += kAlphabet[device() % (sizeof kAlphabet - 1)];
+    return part;
+}
+
+// The code page 932 form of a path that Resolve gave.
+std::string WindowsOf(const std::filesystem::path& path) {
+    const std::u8string u8 = path.u8string();
+    return cp932::FromUtf8(std::string(u8.begin(), u8.end()));
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = cp932::FindLastChar(path, '\\');
+    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
+}
+
+std::string Describe(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND: return "the file does not exist";
+        case ERROR_PATH_NOT_FOUND: return "the folder does not exist";
+        case ERROR_ACCESS_DENIED: return "access is denied";
+        case ERROR_WRITE_PROTECT: return "the drive is read-only";
+        case ERROR_SHARING_VIOLATION: return "the file is in use";
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return "the disk is full";
+        default: return "Windows error " + std::to_string(code);
+    }
+}
+
+// Whether the name is one of a replacement's new files.
+bool IsReplacementName(std::string_view name) {
+    if (name.size() <= kNamePrefix.size() + kNameSuffix.size() ||
+        name.substr(0, kNamePrefix.size()) != kNamePrefix ||
+        name.substr(name.size() - kNameSuffix.size()) != kNameSuffix) {
+        return false;
+    }
+    name.remove_prefix(kNamePrefix.size());
+    name.remove_suffix(kNameSuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 10 || dash + 1 == name.size()) return false;
+    for (char c : name.substr(0, dash))
+        if (c < '0' || c > '9') return false;
+    for (char c : name.substr(dash + 1))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+std::optional<std::string> ReadAll(api::Handle h) {
+    std::string content;
+    std::string buffer(1 << 16, '\0');
+    for (;;) {
+        std::uint32_t n = 0;
+        if (!api::Read(h, buffer.data(), static_cast<std::uint32_t>(buffer.size()), n)) return std::nullopt;
+        if (n == 0) return content;
+        content.append(buffer.data(), n);
+    }
+}
+
+// Opens a regular file for reading; the invalid handle with the error in code otherwise
+// (ERROR_INVALID_PARAMETER for a pipe or device).
+api::Handle OpenRegular(const std::string& path, DWORD& code) {
+    api::Handle h = api::OpenFile(path.c_str(), api::kRead, api::kShareRead | api::kShareWrite,
+                                  api::Disposition::openExisting);
+    if (h == api::InvalidHandle()) {
+        code = api::LastError();
+        return h;
+    }
+    api::FileInfo info;
+    if (!api::Info(h, info) || !info.disk || (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        api::Close(h);
+        code = ERROR_INVALID_PARAMETER;
+        return api::InvalidHandle();
+    }
+    return h;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+bool FileReplacement::Fail(int error, std::string& text) {
+    errno_ = error;
+    text = Describe(static_cast<DWORD>(error));
+    return false;
+}
+
+bool FileReplacement::Begin(const std::filesystem::path& path, std::string& error) {
+    Abandon();
+    std::string target;
+    try {
+        target = WindowsOf(path);
+    } catch (const cp932::ConversionError&) {
+        return Fail(ERROR_INVALID_NAME, error);
+    }
+    target_ = path;
+    inPlace_ = false;
+    const DWORD attributes = api::FileAttributes(target.c_str());
+    existed_ = attributes != INVALID_FILE_ATTRIBUTES;
+    if (existed_ && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return Fail(ERROR_ACCESS_DENIED, error);
+    }
+    if (existed_) {
+        api::Handle h = api::OpenFile(target.c_str(), api::kRead | api::kWrite, 0, api::Disposition::openExisting);
+        if (h == api::InvalidHandle()) return Fail(static_cast<int>(api::LastError()), error);
+        api::FileInfo info;
+        if (!api::Info(h, info) || !info.disk) {
+            api::Close(h);
+            return Fail(ERROR_ACCESS_DENIED, error);
+        }
+        if (info.links > 1) {
+            if (!api::Truncate(h, 0)) {
+                const auto code = static_cast<int>(api::LastError());
+                api::Close(h);
+                return Fail(code, error);
+            }
+            inPlace_ = true;
+            fd_ = api::DescriptorOf(h);
+            return fd_ >= 0 || Fail(ERROR_NOT_ENOUGH_MEMORY, error);
+        }
+        api::Close(h);
+    }
+    const std::string folder = FolderOf(target);
+    RemoveDeadReplacementFiles(std::filesystem::path(path).parent_path());
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string name = folder + std::string(kNamePrefix) + std::to_string(api::ProcessId()) + "-" +
+                                 RandomPart() + std::string(kNameSuffix);
+        api::Handle h = api::OpenFile(name.c_str(), api::kRead | api::kWrite, 0, api::Disposition::createNew);
+        if (h == api::InvalidHandle()) {
+            const DWORD code = api::LastError();
+            if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+            return Fail(static_cast<int>(code), error);
+        }
+        fd_ = api::DescriptorOf(h);
+        if (fd_ < 0) {
+            api::Close(h);
+            api::RemoveFile(name.c_str());
+            return Fail(ERROR_NOT_ENOUGH_MEMORY, error);
+        }
+        const std::string utf8 = cp932::ToUtf8(name);
+        temporary_ = std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+        return true;
+    }
+    return Fail(ERROR_FILE_EXISTS, error);
+}
+
+bool FileReplacement::Write(std::string_view bytes, std::string& error) {
+    if (fd_ < 0) return Fail(ERROR_INVALID_PARAMETER, error);
+    while (!bytes.empty()) {
+        std::uint32_t n = 0;
+        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        if (!api::Write(api::HandleOf(fd_), bytes.data(), chunk, n) || n == 0) {
+            return Fail(static_cast<int>(api::LastError()), error);
+        }
+        bytes.remove_prefix(n);
+    }
+    return true;
+}
+
+bool FileReplacement::Commit(std::string& error) {
+    if (fd_ < 0) return Fail(ERROR_INVALID_PARAMETER, error);
+    const bool flushed = api::Flush(api::HandleOf(fd_));
+    const DWORD flushError = api::LastError();
+    const bool closed = api::CloseDescriptor(fd_);
+    fd_ = -1;
+    if (!flushed || !closed) {
+        Abandon();
+        return Fail(static_cast<int>(flushed ? ERROR_ACCESS_DENIED : flushError), error);
+    }
+    if (inPlace_) return true;
+    const std::string from = WindowsOf(temporary_);
+    const std::string to = WindowsOf(target_);
+    if (!api::Rename(from.c_str(), to.c_str(), api::kMoveReplaceExisting | api::kMoveWriteThrough)) {
+        const auto code = static_cast<int>(api::LastError());
+        Abandon();
+        return Fail(code, error);
+    }
+    temporary_.clear();
+    return true;
+}
+
+void FileReplacement::Abandon() {
+    if (fd_ >= 0) {
+        api::CloseDescriptor(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        api::RemoveFile(WindowsOf(temporary_).c_str());
+        temporary_.clear();
+    }
+}
+
+bool ReplacePosixFileWhole(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    FileReplacement replacement;
+    return replacement.Begin(path, error) && replacement.Write(bytes, error) && replacement.Commit(error);
+}
+
+namespace {
+
+std::optional<std::filesystem::path> WritablePath(std::string_view windowsPath, DWORD& code, std::string& error) {
+    ResolveResult r = Paths().Resolve(windowsPath);
+    if (!r.path) {
+        code = r.error;
+        error = "the path cannot be reached";
+        return std::nullopt;
+    }
+    if (r.path->isRoot) {
+        code = ERROR_ACCESS_DENIED;
+        error = "the path names a root";
+        return std::nullopt;
+    }
+    return r.path->posix;
+}
+
+}  // namespace
+
+bool ReplaceFileWhole(std::string_view windowsPath, std::string_view bytes, std::string& error) {
+    DWORD code = 0;
+    const std::optional<std::filesystem::path> path = WritablePath(windowsPath, code, error);
+    return path && ReplacePosixFileWhole(*path, bytes, error);
+}
+
+bool UpdateFileWhole(std::string_view windowsPath, const FileUpdate& update, std::chrono::milliseconds lockTimeout,
+                     std::string& error) {
+    DWORD code = 0;
+    const std::optional<std::filesystem::path> path = WritablePath(windowsPath, code, error);
+    if (!path) return false;
+    const std::string target = WindowsOf(*path);
+    const std::string lockName = target + ".lock";
+    api::Handle lock = api::OpenFile(lockName.c_str(), api::kRead | api::kWrite,
+                                     api::kShareRead | api::kShareWrite | api::kShareDelete,
+                                     api::Disposition::openAlways);
+    if (lock == api::InvalidHandle()) {
+        error = Describe(api::LastError());
+        return false;
+    }
+    struct Closer {
+        api::Handle h;
+        ~Closer() { api::Close(h); }
+    } closer{lock};
+    const auto deadline = std::chrono::steady_clock::now() + lockTimeout;
+    while (!api::Lock(lock, false)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error = "the file is locked by another process";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::optional<std::string> old;
+    DWORD openError = 0;
+    api::Handle h = OpenRegular(target, openError);
+    if (h != api::InvalidHandle()) {
+        old = ReadAll(h);
+        api::Close(h);
+        if (!old) {
+            error = "the file cannot be read";
+            return false;
+        }
+    } else if (openError != ERROR_FILE_NOT_FOUND) {
+        error = openError == ERROR_INVALID_PARAMETER ? "not a regular file" : Describe(openError);
+        return false;
+    }
+    const std::optional<std::string> updated = update(old ? &*old : nullptr);
+    if (!updated) {
+        error = "nothing to change";
+        return false;
+    }
+    return ReplacePosixFileWhole(*path, *updated, error);
+}
+
+std::optional<std::string> ReadRegularFile(std::string_view windowsPath) {
+    ResolveResult r = Paths().Resolve(windowsPath);
+    if (!r.path) return std::nullopt;
+    DWORD code = 0;
+    api::Handle h = OpenRegular(r.path->windows, code);
+    if (h == api::InvalidHandle()) return std::nullopt;
+    std::optional<std::string> content = ReadAll(h);
+    api::Close(h);
+    return content;
+}
+
+// A writer that is alive holds its new file open, shared with nobody: its removal fails. What
+// can be removed belongs to a writer that is gone.
+void RemoveDeadReplacementFiles(const std::filesystem::path& folder) {
+    std::string windows;
+    try {
+        windows = folder.empty() ? std::string(".") : WindowsOf(folder);
+    } catch (const cp932::ConversionError&) {
+        return;
+    }
+    if (!cp932::EndsWithBackslash(windows)) windows += '\\';
+    struct Context {
+        std::string folder;
+    } context{windows};
+    api::ListFiles(
+        windows, "~FsExport-*.tmp",
+        [](const std::string& name, void* c) {
+            if (!IsReplacementName(name)) return;
+            const std::string full = static_cast<Context*>(c)->folder + name;
+            api::RemoveFile(full.c_str());
+        },
+        &context);
+}
+
+void UseUnnamedReplacementFiles(bool) {}
+void SetReplacementNameSource(std::function<std::string()> source) { NameSource() = std::move(source); }
+
+}  // namespace fsx::platform
+
+namespace {
+
+void FillError(CFileException* error, DWORD code, const std::string& path) {
+    SetLastError(code);
+    if (error == nullptr) return;
+    *error = CFileException(code == ERROR_WRITE_PROTECT || code == ERROR_ACCESS_DENIED ? CFileException::accessDenied
+                            : code == ERROR_DISK_FULL                                 ? CFileException::diskFull
+                                                                                      : CFileException::genericException,
+                            static_cast<LONG>(code), path);
+}
+
+}  // namespace
+
+CReplacingFile::~CReplacingFile() { Abort(); }
+
+BOOL CReplacingFile::Open(const char* path, UINT flags, CFileException* error) {
+    Abort();
+    windowsPath_ = path != nullptr ? path : "";
+    if ((flags & (modeCreate | modeNoTruncate | 0x3)) != (modeCreate | modeWrite)) {
+        FillError(error, ERROR_INVALID_PARAMETER, windowsPath_);
+        return FALSE;
+    }
+    DWORD code = 0;
+    std::string reason;
+    const std::optional<std::filesystem::path> target = fsx::platform::WritablePath(windowsPath_, code, reason);
+    if (!target) {
+        FillError(error, code, windowsPath_);
+        return FALSE;
+    }
+    if (!replacement_.Begin(*target, reason)) {
+        FillError(error, static_cast<DWORD>(replacement_.Errno()), windowsPath_);
+        return FALSE;
+    }
+    open_ = true;
+    return TRUE;
+}
+
+UINT CReplacingFile::Read(void*, UINT) {
+    throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, windowsPath_);
+}
+
+void CReplacingFile::Write(const void* buffer, UINT count) {
+    if (!open_) throw CFileException(CFileException::invalidFile, -1, windowsPath_);
+    std::string reason;
+    if (!replacement_.Write(std::string_view(static_cast<const char*>(buffer), count), reason)) {
+        const auto code = static_cast<DWORD>(replacement_.Errno());
+        SetLastError(code);
+        throw CFileException(code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? CFileException::diskFull
+                                                                                       : CFileException::genericException,
+                             static_cast<LONG>(code), windowsPath_);
+    }
+}
+
+void CReplacingFile::Flush() {
+    if (open_ && !fsx::win32::Flush(fsx::win32::HandleOf(replacement_.Descriptor()))) {
+        const DWORD code = GetLastError();
+        throw CFileException(CFileException::hardIO, static_cast<LONG>(code), windowsPath_);
+    }
+}
+
+void CReplacingFile::Close() { open_ = false; }
+
+void CReplacingFile::Abort() {
+    replacement_.Abandon();
+    open_ = false;
+}
+
+BOOL CReplacingFile::Commit(CFileException* error) {
+    if (replacement_.Descriptor() < 0) {
+        FillError(error, ERROR_INVALID_PARAMETER, windowsPath_);
+        return FALSE;
+    }
+    open_ = false;
+    std::string reason;
+    if (!replacement_.Commit(reason)) {
+        FillError(error, static_cast<DWORD>(replacement_.Errno()), windowsPath_);
+        return FALSE;
+    }
+    return TRUE;
+}

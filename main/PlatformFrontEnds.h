@@ -1,0 +1,10 @@
+// The front ends of this platform's build besides the script front end, registered before the
+// run: the terminal on POSIX (PlatformFrontEndsPosix.cpp), none yet on Windows
+// (PlatformFrontEndsWin32.cpp). CMake picks the file.
+#pragma once
+
+namespace fsx::edition {
+
+void RegisterPlatformFrontEnds();
+
+}  // namespace fsx::edition
