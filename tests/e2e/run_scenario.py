@@ -45,6 +45,13 @@ A scenario is data (scenarios/NAME.json):
                 entry is merged into the scenario for its run (files, store, args, script,
                 expect ...); settings and files stay from one run to the next
 
+With --wine RUNNER the scenario runs against the Windows executables (NAME.exe, and the store
+tool) through that runner, in the Wine prefix given by --wine-prefix: paths are handed over
+in Windows form on Z:, and a "--drive L=DIR" option becomes the prefix's drive L: (a link in
+its dosdevices folder, removed afterwards), since Windows has no drive option. A scenario that
+needs what Wine cannot give (a drive type or a read-only drive, shares, symbolic links,
+permission bits) is skipped there (exit status 77).
+
 Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
 scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
 """
@@ -59,6 +66,57 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SKIPPED = 77
+WINE = {}  # "runner" and "prefix" when the Windows executables run under Wine
+
+
+class Unsupported(Exception):
+    """What the scenario needs cannot be had under Wine."""
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def wine_drives(options):
+    """The options without their --drive entries, which become drives of the Wine prefix."""
+    rest, drives = [], {}
+    i = 0
+    while i < len(options):
+        opt = options[i]
+        if opt in ("--share",) or opt.startswith("--share="):
+            raise Unsupported("shares")
+        if opt == "--drive" or opt.startswith("--drive="):
+            value = opt.split("=", 1)[1] if "=" in opt else options[i + 1]
+            i += 1 if "=" in opt else 2
+            letter, _, target = value.partition("=")
+            if "," in target:
+                raise Unsupported("a drive type or a read-only drive")
+            drives[letter.lower() + ":"] = target
+            continue
+        rest.append(opt)
+        i += 1
+    return rest, drives
+
+
+def map_wine_drives(drives):
+    if not drives:
+        return
+    folder = os.path.join(WINE["prefix"], "dosdevices")
+    for name, target in drives.items():
+        link = os.path.join(folder, name)
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(os.path.abspath(target), link)
+
+
+def unmap_wine_drives(drives):
+    if not drives:
+        return
+    for name in drives:
+        link = os.path.join(WINE["prefix"], "dosdevices", name)
+        if os.path.islink(link):
+            os.remove(link)
 PRODUCTS = {"FsExportStd": "カササギ１９ 総合版", "FsExportWel": "カササギ１９ 福祉版"}
 
 
@@ -131,8 +189,11 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
     # The executable alone in a folder of its own, with what the scenario puts beside it.
     prog_dir = os.path.join(work, sc.get("program_dir", "program"))
     os.makedirs(prog_dir, exist_ok=True)
-    exe = os.path.join(prog_dir, edition)
-    shutil.copy2(os.path.join(bin_dir, edition), exe)
+    binary = edition + ".exe" if WINE else edition
+    exe = os.path.join(prog_dir, binary)
+    shutil.copy2(os.path.join(bin_dir, binary), exe)
+    if WINE and (sc.get("links") or sc.get("modes")):
+        raise Unsupported("symbolic links or permission bits")
     install = sc.get("install", "[ProgramLevel]\r\nQR57=1\r\n")
     definition = os.path.join(prog_dir, "QuorvinDef.ini")
     if install == "built":
@@ -165,10 +226,17 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
             store = json.load(f)
     if store is not None:
         store = merge(store, sc.get("store_patch", {}))
+        if WINE:
+            # The folders that the POSIX build takes from HOME, where Windows has its own.
+            folders = store.setdefault("host", {}).setdefault("folders", {})
+            folders.setdefault("0", windows_path(os.path.join(work, "home", "Documents")) + "\\")
+            folders.setdefault("1", windows_path(os.path.join(work, "home", ".config", "fsexport")) + "\\")
         doc = os.path.join(work, f"store{n}.json")
         with open(doc, "w", encoding="utf-8") as f:
             json.dump(store, f, ensure_ascii=False)
-        imp = subprocess.run([store_tool, "import", doc, db], capture_output=True, text=True)
+        tool = ([WINE["runner"], store_tool, "import", windows_path(doc), windows_path(db)] if WINE
+                else [store_tool, "import", doc, db])
+        imp = subprocess.run(tool, capture_output=True, text=True)
         if imp.returncode != 0:
             return [f"store import failed: {imp.stderr.strip()}"]
 
@@ -182,15 +250,29 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("FSEXPORT_", "XDG_"))}
     env.update({"HOME": os.path.join(work, "home"), "TMPDIR": os.path.join(work, "tmp"),
                 "LANG": "C.UTF-8"})
-    cmd = [exe, "--store", db, "--ui", "script", "--script", script,
-           "--transcript", transcript] + sc.get("options", []) + ["--"] + sc.get("args", [])
-    proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
-                          stdin=subprocess.DEVNULL)
+    options, drives = sc.get("options", []), {}
+    if WINE:
+        options, drives = wine_drives(options)
+        env.pop("LANG")
+        env["FSX_WINEPREFIX"] = WINE["prefix"]
+        cmd = [WINE["runner"], exe, "--store", windows_path(db), "--ui", "script", "--script",
+               windows_path(script), "--transcript", windows_path(transcript)]
+    else:
+        cmd = [exe, "--store", db, "--ui", "script", "--script", script, "--transcript", transcript]
+    cmd += options + ["--"] + sc.get("args", [])
+    map_wine_drives(drives)
+    try:
+        proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
+                              stdin=subprocess.DEVNULL)
+    finally:
+        unmap_wine_drives(drives)
 
     exp = sc.get("expect", {})
     if proc.returncode != exp.get("exit", 0):
         failures.append(f"exit status {proc.returncode}, expected {exp.get('exit', 0)}")
     for text in exp.get("stderr", []):
+        if WINE and text.startswith(work):
+            text = windows_path(text)  # the path as the program was given it
         if text not in proc.stderr:
             failures.append(f"stderr lacks {text!r}")
     events = []
@@ -284,13 +366,21 @@ def main():
     ap.add_argument("--bin", required=True, help="folder of FsExportStd and FsExportWel")
     ap.add_argument("--store-tool", required=True, help="the fsexport-store executable")
     ap.add_argument("--keep", action="store_true", help="keep the work folders")
+    ap.add_argument("--wine", help="run the Windows executables through this runner")
+    ap.add_argument("--wine-prefix", help="the Wine prefix whose drives the scenario maps")
     ap.add_argument("scenario")
     args = ap.parse_args()
+    if args.wine:
+        WINE.update(runner=args.wine, prefix=args.wine_prefix)
     with open(args.scenario, encoding="utf-8") as f:
         scenario = json.load(f)
     passed = failed = 0
     for edition in scenario.get("editions", ["FsExportStd", "FsExportWel"]):
-        failures = run_edition(scenario, edition, args.bin, args.store_tool, args.keep)
+        try:
+            failures = run_edition(scenario, edition, args.bin, args.store_tool, args.keep)
+        except Unsupported as e:
+            print(f"skip {os.path.basename(args.scenario)} [{edition}]: Wine cannot give {e}")
+            return SKIPPED
         if failures:
             failed += 1
             print(f"FAIL {os.path.basename(args.scenario)} [{edition}]")
