@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds both presets (optimised, and ASan+UBSan) and runs every test in each.
+# Builds the presets (optimised, ASan+UBSan, and the 32-bit Windows build whose tests run under
+# Wine) and runs every test in each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/win32-deps.sh
 jobs=$(nproc)
-for preset in default asan; do
+for preset in default asan win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
