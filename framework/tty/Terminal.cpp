@@ -19,6 +19,8 @@ namespace fsx::framework::tty {
 namespace {
 
 constexpr int kEscDelayMs = 25;
+// Two presses on one cell within this time are a double click.
+constexpr std::chrono::milliseconds kDoubleClick{500};
 
 CursesTerminal* g_active = nullptr;  // the terminal that exit() has to give back
 
@@ -99,6 +101,13 @@ Look LookOf(Style style, bool colours) {
                 colour(COLOR_RED, COLOR_WHITE);
                 l.bold = true;
                 break;
+            case Style::InfoIcon:
+                colour(COLOR_BLUE, COLOR_WHITE);
+                l.bold = true;
+                break;
+            case Style::Hint:
+                l.dim = true;  // in the terminal's own colours
+                break;
         }
         return l;
     }
@@ -121,8 +130,12 @@ Look LookOf(Style style, bool colours) {
             l.reverse = true;
             break;
         case Style::Icon:
+        case Style::InfoIcon:
         case Style::Error:
             l.bold = true;
+            break;
+        case Style::Hint:
+            l.dim = true;
             break;
         default:
             break;
@@ -246,9 +259,14 @@ bool CursesTerminal::Start() {
     // The screen is written by Show alone (its first paint writes every cell); ncurses, whose
     // window stays untouched, then has nothing to refresh before it reads a key.
     untouchwin(stdscr);
+    // The presses of the left button; each press is reported at once (no click timing), the
+    // releases are dropped.
+    bool mouse = mouse_ && mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr) != 0;
+    if (mouse) mouseinterval(0);
     // What a signal writes to give the terminal back, without help from ncurses.
     std::string reset =
         Sequence("sgr0") + Sequence("cnorm") + Sequence("rmkx") + Sequence("rmcup");
+    if (mouse && has_mouse()) reset += "\x1b[?1006l\x1b[?1000l";
     if (haveModes) ArmTerminalRestore(fd_, shell, reset);
     static bool registered = false;
     if (!registered) {
@@ -334,6 +352,24 @@ KeyEvent CursesTerminal::Read(int timeoutMs) {
         if (kind == ERR) return none;
     }
     bool isKey = kind == KEY_CODE_YES;
+    if (isKey && ch == KEY_MOUSE) {
+        MEVENT m{};
+        if (getmouse(&m) != OK || (m.bstate & BUTTON1_PRESSED) == 0) return none;
+        KeyEvent click;
+        click.kind = KeyEvent::Kind::Click;
+        click.row = m.y;
+        click.col = m.x;
+        auto now = std::chrono::steady_clock::now();
+        if (m.y == lastRow_ && m.x == lastCol_ && now - lastPress_ <= kDoubleClick) {
+            click.clicks = 2;
+            lastRow_ = lastCol_ = -1;  // a third press starts anew
+        } else {
+            lastRow_ = m.y;
+            lastCol_ = m.x;
+        }
+        lastPress_ = now;
+        return click;
+    }
     if (!isKey && ch == 0x1B) {
         // ESC: a key that follows at once is that key with Alt.
         wint_t next = 0;

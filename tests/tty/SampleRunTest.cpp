@@ -61,7 +61,7 @@ class SampleRunTest : public ::testing::Test {
     void ExpectEndedAndRestored(const Tmux& t, int status) {
         EXPECT_EQ(t.WaitExit(), std::optional<int>(status)) << t.Screen();
         EXPECT_EQ(t.ModesAfter(), t.ModesBefore());
-        EXPECT_EQ(t.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+        EXPECT_EQ(t.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
     }
     static bool CursorAt(const Tmux& t, int x, int y) {
         return t.WaitUntil([&](const auto&) { return t.Cursor() == std::make_pair(x, y); });
@@ -72,15 +72,15 @@ class SampleRunTest : public ::testing::Test {
 
 TEST_F(SampleRunTest, TheDialogShowsTheSampleCompanyAndEnterMovesOn) {
     auto t = Start();
-    // 100 x 30: the window at row 3, column 14 (its client area at row 4, column 15).
-    EXPECT_EQ(t->Find("決算書 - 集計条件"), std::make_pair(3, 17));
-    EXPECT_EQ(t->Find("事業所名     ：  株式会社サンプル製作所"), std::make_pair(5, 17));
-    EXPECT_EQ(t->Find("会計期間     ：  2025/04/01～2026/03/31"), std::make_pair(8, 17));
+    // 100 x 30: the window at row 3, column 13 (its client area at row 4, column 14).
+    EXPECT_EQ(t->Find("決算書 - 集計条件"), std::make_pair(3, 16));
+    EXPECT_EQ(t->Find("事業所名      ：  株式会社サンプル製作所"), std::make_pair(5, 16));
+    EXPECT_EQ(t->Find("会計期間      ：  2025/04/01～2026/03/31"), std::make_pair(8, 16));
     // The months of the whole fiscal year, the first statement, the offered output folder.
-    EXPECT_EQ(t->Find("[  4] 月度(S ～ [  3] 月度(E"), std::make_pair(10, 33));
+    EXPECT_EQ(t->Find("[  4] 月度(S)～ [  3] 月度(E)"), std::make_pair(10, 33));
     EXPECT_EQ(t->Find("(*) 株主資本等変動計算書の情報を出力する(K)"), std::make_pair(13, 34));
     EXPECT_EQ(t->Find("( ) 社員資本等変動計算書の情報を出力する(M)"), std::make_pair(15, 34));
-    EXPECT_EQ(t->Find("[O:\\*.xml"), std::make_pair(19, 18));
+    EXPECT_EQ(t->Find("[O:\\*.xml"), std::make_pair(19, 17));
     EXPECT_EQ(t->Find("参照(D)..."), std::make_pair(19, 70));
     EXPECT_EQ(t->Cursor(), std::make_pair(37, 10));
 
@@ -92,7 +92,7 @@ TEST_F(SampleRunTest, TheDialogShowsTheSampleCompanyAndEnterMovesOn) {
     ASSERT_TRUE(CursorAt(*t, 53, 10));
     t->Type("3");
     t->Keys({"Enter"});
-    ASSERT_TRUE(CursorAt(*t, 27, 19));  // after "O:\*.xml", all of it selected
+    ASSERT_TRUE(CursorAt(*t, 26, 19));  // after "O:\*.xml", all of it selected
     t->Keys({"Enter"});
     ASSERT_TRUE(CursorAt(*t, 70, 19));
     ASSERT_TRUE(t->WaitFor("[参照(D)...]"));
@@ -142,13 +142,13 @@ TEST_F(SampleRunTest, OverwriteNoThenYesRunsToTheCompletionMessage) {
     std::ofstream(Out() / "kessan.xml") << "old";
     auto t = Start({"2360,32868,3,"});  // started by a host, which hears the result
     t->Keys({"Tab", "Tab"});
-    ASSERT_TRUE(CursorAt(*t, 27, 19));
+    ASSERT_TRUE(CursorAt(*t, 26, 19));
     t->Type("O:\\kessan.xml");
     t->Keys({"F12"});
     ASSERT_TRUE(t->WaitFor("上書きしてもよろしいですか？")) << t->Screen();
     ASSERT_TRUE(t->WaitFor("[ はい(Y) ]"));
     t->Keys({"n"});
-    ASSERT_TRUE(CursorAt(*t, 32, 19));  // back in the output field, its text selected
+    ASSERT_TRUE(CursorAt(*t, 31, 19));  // back in the output field, its text selected
     t->Keys({"F12"});
     ASSERT_TRUE(t->WaitFor("上書きしてもよろしいですか？")) << t->Screen();
     t->Keys({"y"});

@@ -23,7 +23,7 @@ LineKind LineOf(std::string_view utf8) {
     const std::pair<std::string_view, LineKind> lines[] = {
         {"─", LineKind::Horizontal}, {"│", LineKind::Vertical},    {"┌", LineKind::TopLeft},
         {"┐", LineKind::TopRight},   {"└", LineKind::BottomLeft},  {"┘", LineKind::BottomRight},
-        {"▮", LineKind::Block},
+        {"█", LineKind::Block},
     };
     for (const auto& [text, kind] : lines)
         if (text == utf8) return kind;

@@ -52,7 +52,7 @@ class TerminalTest : public ::testing::Test {
     void ExpectEndedAndRestored(const Tmux& t, int status) {
         EXPECT_EQ(t.WaitExit(), std::optional<int>(status)) << t.Screen();
         EXPECT_EQ(t.ModesAfter(), t.ModesBefore());
-        EXPECT_EQ(t.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+        EXPECT_EQ(t.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
     }
 
     TempDir dir_;
@@ -61,14 +61,15 @@ class TerminalTest : public ::testing::Test {
 TEST_F(TerminalTest, TheDialogIsLaidOutAndTakesTheKeys) {
     auto t = Start({"dialog"});
     ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
-    // 100 x 30: the window of 72 x 23 at row 3, column 14.
-    EXPECT_EQ(t->Find("決算書 - 集計条件"), std::make_pair(3, 17));
-    EXPECT_EQ(t->Find("事業所名"), std::make_pair(5, 17));
+    // 100 x 30: the window of 73 x 23 (a column more than its template, for 株主／社員資本) at
+    // row 3, column 13, above the hint line.
+    EXPECT_EQ(t->Find("決算書 - 集計条件"), std::make_pair(3, 16));
+    EXPECT_EQ(t->Find("事業所名"), std::make_pair(5, 16));
     EXPECT_EQ(t->Find("株式会社サンプル製作所"), std::make_pair(5, 34));
     EXPECT_EQ(t->Find("2025/04/01～2026/03/31"), std::make_pair(8, 34));
-    EXPECT_EQ(t->Find("[  4] 月度(S ～ [  3] 月度(E"), std::make_pair(10, 33));
+    EXPECT_EQ(t->Find("[  4] 月度(S)～ [  3] 月度(E)"), std::make_pair(10, 33));
     EXPECT_EQ(t->Find("(*) 株主資本等変動計算書の情報を出力する(K)"), std::make_pair(13, 34));
-    EXPECT_EQ(t->Find("出力先(O)"), std::make_pair(17, 19));
+    EXPECT_EQ(t->Find("出力先(O)"), std::make_pair(17, 18));
     EXPECT_EQ(t->Find("実行(F12)"), std::make_pair(22, 56));
     EXPECT_EQ(t->Cursor(), std::make_pair(37, 10));  // the start month's caret
 
@@ -166,7 +167,7 @@ TEST_F(TerminalTest, TheProgressWindowShowsItsCaptionAndBarsAndEndsFull) {
     ASSERT_TRUE(t->WaitUntil([](const std::vector<std::string>& lines) {
         for (std::size_t r = 0; r + 2 < lines.size(); ++r)
             if (lines[r].find("集計中 ") != std::string::npos &&
-                lines[r + 2].find("▮") != std::string::npos)
+                lines[r + 2].find("█") != std::string::npos)
                 return true;
         return false;
     })) << t->Screen();
@@ -189,7 +190,7 @@ TEST_F(TerminalTest, ATerminalTooSmallSaysSoUntilItGrows) {
     ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
     t->Resize(60, 20);
     ASSERT_TRUE(t->WaitFor("端末が小さすぎます")) << t->Screen();
-    EXPECT_TRUE(t->WaitFor("72x23"));
+    EXPECT_TRUE(t->WaitFor("73x23"));
     t->Resize(100, 30);
     ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
     t->Keys({"Escape"});

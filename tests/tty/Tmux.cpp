@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "framework/tty/TextWidth.h"
@@ -217,8 +218,12 @@ int Tmux::Pid() const {
     int pid = 0;
     WaitUntil([&](const std::vector<std::string>&) {
         pid = std::atoi(ReadFile(dir_ / "pid").c_str());
-        return pid > 0;
+        return pid > 1;
     });
+    // 0 or -1 given to kill() would signal the whole process group or every process: the test
+    // fails instead (gtest reports the exception).
+    if (pid <= 1) throw std::runtime_error("the program's process id never appeared in " +
+                                           (dir_ / "pid").string());
     return pid;
 }
 

@@ -59,7 +59,8 @@ class Tmux {
     // The cursor (column, row), and tmux's flags of the pane.
     std::pair<int, int> Cursor() const;
     std::string Format(const std::string& format) const;
-    // The program's process id (the shell execs it).
+    // The program's process id (the shell execs it); throws (failing the test) when it does not
+    // appear by the deadline, so that a signal never goes to a process group by mistake.
     int Pid() const;
     // Waits for the program to end; its exit status, or nothing at the deadline.
     std::optional<int> WaitExit(std::chrono::milliseconds timeout = kTimeout) const;

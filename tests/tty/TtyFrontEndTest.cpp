@@ -54,20 +54,24 @@ TEST_F(TtyFrontEndTest, TheConditionsDialogStandsWhereItsTemplatePutsItAndTakesK
     terminal_->onRead = [&] {
         if (checked) return;
         checked = true;
-        // 100 x 30: the 72 x 23 window stands at row 3, column 14; its client area one further.
+        // 100 x 30: the window, a column wider than its template so that 株主／社員資本 fits,
+        // stands at row 3, column 13, above the hint line; its client area one further.
         const FakeTerminal& t = *terminal_;
         EXPECT_EQ(t.RowOf("決算書 - 集計条件"), 3);
-        EXPECT_EQ(t.ColOf(" 決算書 - 集計条件 "), 16);
+        EXPECT_EQ(t.ColOf(" 決算書 - 集計条件 "), 15);
         EXPECT_EQ(t.RowOf("事業所名"), 5);
-        EXPECT_EQ(t.ColOf("事業所名"), 17);
+        EXPECT_EQ(t.ColOf("事業所名"), 16);
         EXPECT_EQ(t.ColOf("株式会社サンプル製作所"),
                   34);  // 1006 at cell 18, its text starting with a blank
         EXPECT_EQ(t.RowOf("2025/04/01～2026/03/31"), 8);
-        EXPECT_EQ(t.RowOf("月度(S ～"), 10);  // 月度(S) cut to its six cells
+        EXPECT_EQ(t.RowOf("月度(S)～"), 10);  // 月度(S) runs on into the cell before ～
         EXPECT_EQ(t.ColOf("[  4]"), 33);
         EXPECT_EQ(t.ColOf("(*) 株主資本等変動計算書の情報を出力する(K)"), 34);
         EXPECT_EQ(t.RowOf("( ) 社員資本等変動計算書の情報を出力する(M)"), 15);
-        EXPECT_EQ(t.ColOf("出力先(O)"), 19);
+        EXPECT_EQ(t.ColOf("出力先(O)"), 18);
+        EXPECT_EQ(t.RowOf("Tab/Shift+Tab 移動  ←→ 選択  Alt+K/M 変動計算書  F12 実行  Esc キャンセル"),
+                  29);
+        EXPECT_EQ(t.screen.At(29, 1).style, Style::Hint);
         EXPECT_EQ(t.RowOf("実行(F12)"), 22);
         // The focus: the start month, its text selected, the caret on the border after it.
         ASSERT_TRUE(t.cursor);
@@ -182,8 +186,12 @@ TEST_F(TtyFrontEndTest, ATerminalTooSmallSaysSoAndTakesOnlyCtrlC) {
     terminal_->onRead = [&] {
         if (seen) return;
         seen = true;
-        EXPECT_NE(terminal_->RowOf("端末が小さすぎます（72x23 以上が必要、今は 60x20）。"), -1);
+        EXPECT_NE(terminal_->RowOf("端末が小さすぎます（73x23 以上が必要、今は 60x20）。"), -1);
         EXPECT_EQ(terminal_->RowOf("事業所名"), -1);
+        // The English line is too long for 60 columns: it goes on in the next row.
+        int row = terminal_->RowOf("The terminal is too small: the window needs 73x23, the");
+        EXPECT_NE(row, -1);
+        EXPECT_EQ(terminal_->RowOf("terminal has 60x20."), row + 1);
     };
     terminal_->keys = {Typed("x"), Key(VK_ESCAPE), CtrlC(), CtrlC()};
     EXPECT_EQ(dialog.DoModal(), 1003);
