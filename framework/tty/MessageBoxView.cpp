@@ -51,7 +51,19 @@ MessageBoxView::MessageBoxView(const MessageBoxRequest& request)
         std::string line =
             text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-        paragraphs_.push_back(CharsOfCp932(line));
+        // A tab goes on to the next stop of eight cells, as the system's boxes show it.
+        std::vector<TextChar> chars;
+        for (std::size_t from = 0;;) {
+            std::size_t tab = cp932::FindChar(line, '\t', from);
+            std::vector<TextChar> part = CharsOfCp932(
+                line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            chars.insert(chars.end(), part.begin(), part.end());
+            if (tab == std::string::npos) break;
+            int width = WidthOf(chars);
+            for (int k = 0; k < 8 - width % 8; ++k) chars.push_back(TextChar{tab, " ", 1});
+            from = tab + 1;
+        }
+        paragraphs_.push_back(std::move(chars));
         if (end == std::string::npos) break;
         start = end + 1;
     }

@@ -260,8 +260,10 @@ bool CursesTerminal::Start() {
     // window stays untouched, then has nothing to refresh before it reads a key.
     untouchwin(stdscr);
     // The presses of the left button; each press is reported at once (no click timing), the
-    // releases are dropped.
-    bool mouse = mouse_ && mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr) != 0;
+    // releases are dropped. A press and its release read at once come as one click.
+    bool mouse = mouse_ && mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED |
+                                         BUTTON1_DOUBLE_CLICKED,
+                                     nullptr) != 0;
     if (mouse) mouseinterval(0);
     // What a signal writes to give the terminal back, without help from ncurses.
     std::string reset =
@@ -354,13 +356,16 @@ KeyEvent CursesTerminal::Read(int timeoutMs) {
     bool isKey = kind == KEY_CODE_YES;
     if (isKey && ch == KEY_MOUSE) {
         MEVENT m{};
-        if (getmouse(&m) != OK || (m.bstate & BUTTON1_PRESSED) == 0) return none;
+        if (getmouse(&m) != OK ||
+            (m.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) == 0)
+            return none;
         KeyEvent click;
         click.kind = KeyEvent::Kind::Click;
         click.row = m.y;
         click.col = m.x;
         auto now = std::chrono::steady_clock::now();
-        if (m.y == lastRow_ && m.x == lastCol_ && now - lastPress_ <= kDoubleClick) {
+        if ((m.bstate & BUTTON1_DOUBLE_CLICKED) != 0 ||
+            (m.y == lastRow_ && m.x == lastCol_ && now - lastPress_ <= kDoubleClick)) {
             click.clicks = 2;
             lastRow_ = lastCol_ = -1;  // a third press starts anew
         } else {

@@ -163,6 +163,16 @@ void Tmux::Type(const std::string& literal) const {
     RunTool(a);
 }
 
+void Tmux::Click(int col, int row) const {
+    if (col < 0 || row < 0 || col > 93 || row > 93)
+        throw std::runtime_error("a click outside what the normal mouse encoding holds");
+    auto event = [&](int button) {
+        return std::string("\x1b[M") + static_cast<char>(32 + button) +
+               static_cast<char>(33 + col) + static_cast<char>(33 + row);
+    };
+    Type(event(0) + event(3));  // the left button pressed, then released
+}
+
 void Tmux::Resize(int cols, int rows) const {
     std::vector<std::string> a = Base();
     a.insert(a.end(), {"resize-window", "-t", "main", "-x", std::to_string(cols), "-y",
