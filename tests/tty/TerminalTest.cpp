@@ -222,7 +222,7 @@ TEST_F(TerminalTest, ACrashStillGivesTheTerminalBack) {
     ASSERT_TRUE(status) << t->Screen();
     EXPECT_NE(*status, 0);
     EXPECT_EQ(t->ModesAfter(), t->ModesBefore());
-    EXPECT_EQ(t->Format("#{alternate_on} #{cursor_flag}"), "0 1");
+    EXPECT_EQ(t->Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
 }
 
 TEST_F(TerminalTest, TheLoadingLineStandsUntilTheDialogAndKeysTypedMeanwhileWait) {
