@@ -36,22 +36,23 @@ std::string SizeText(int rows, int cols) {
 // blank of a line where it has one.
 std::vector<std::vector<TextChar>> Wrapped(const std::vector<TextChar>& chars, int width) {
     std::vector<std::vector<TextChar>> lines(1);
+    int used = 0;                     // the cells of the last line
+    std::size_t blank = 0;            // one past the last blank of the last line, or 0
     for (const TextChar& c : chars) {
         std::vector<TextChar>& line = lines.back();
-        if (WidthOf(line) + c.width > width && !line.empty()) {
-            auto blank = std::find_if(line.rbegin(), line.rend(),
-                                      [](const TextChar& t) { return t.utf8 == " "; });
+        if (used + c.width > width && !line.empty()) {
             std::vector<TextChar> rest;
-            if (blank != line.rend() && blank != line.rbegin()) {
-                rest.assign(blank.base(), line.end());
-                line.erase(blank.base() - 1, line.end());
-            } else if (blank == line.rbegin()) {
-                line.pop_back();
-            }
+            if (blank > 0 && blank < line.size())
+                rest.assign(line.begin() + static_cast<std::ptrdiff_t>(blank), line.end());
+            if (blank > 0) line.resize(blank - 1);  // the blank where it breaks goes
             lines.push_back(std::move(rest));
+            used = WidthOf(lines.back());
+            blank = 0;
         }
         if (lines.back().empty() && c.utf8 == " ") continue;
         lines.back().push_back(c);
+        used += c.width;
+        if (c.utf8 == " ") blank = lines.back().size();
     }
     return lines;
 }
