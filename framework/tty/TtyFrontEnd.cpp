@@ -36,8 +36,8 @@ std::string SizeText(int rows, int cols) {
 // blank of a line where it has one.
 std::vector<std::vector<TextChar>> Wrapped(const std::vector<TextChar>& chars, int width) {
     std::vector<std::vector<TextChar>> lines(1);
-    int used = 0;                     // the cells of the last line
-    std::size_t blank = 0;            // one past the last blank of the last line, or 0
+    int used = 0;           // the cells of the last line
+    std::size_t blank = 0;  // one past the last blank of the last line, or 0
     for (const TextChar& c : chars) {
         std::vector<TextChar>& line = lines.back();
         if (used + c.width > width && !line.empty()) {
