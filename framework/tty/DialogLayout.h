@@ -46,11 +46,11 @@ WindowLayout LayOutDialog(const DialogTemplate& dialog);
 
 // What the text of control i asks of the layout.
 struct TextFit {
-    int row = 0, rows = 0;  // the rows of the text, relative to the client area; 0 rows: nothing
-    int cells = 0;          // the cells the control needs from its left column on
-    bool runOn = false;     // it may take the free cells to its right on its rows
-    bool forced = false;    // it may widen the window without limit (a label of the template)
-    bool occupies = true;   // it takes its cells from the others (false: hidden)
+    int row = 0, rows = 0;   // the rows of the text, relative to the client area; 0 rows: nothing
+    int cells = 0;           // the cells the control needs from its left column on
+    bool runOn = false;      // it may take the free cells to its right on its rows
+    bool forced = false;     // it may widen the window without limit (a label of the template)
+    bool occupies = true;    // it takes its cells from the others (false: hidden)
     bool frameOnly = false;  // only its frame takes cells (a group box)
 };
 // Makes room for every text of fits (one per control of layout), the forced ones first: the

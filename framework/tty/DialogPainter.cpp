@@ -33,7 +33,9 @@ CellRect EditField(const Control& c, const CellRect& r) {
 
 Align EditAlign(const Control& c) {
     DWORD alignBits = c.Style() & 0x3;
-    return alignBits == ES_RIGHT ? Align::Right : alignBits == ES_CENTER ? Align::Centre : Align::Left;
+    return alignBits == ES_RIGHT    ? Align::Right
+           : alignBits == ES_CENTER ? Align::Centre
+                                    : Align::Left;
 }
 
 void PaintStatic(Canvas& canvas, const Control& c, const CellRect& r) {
@@ -335,8 +337,8 @@ DialogHit HitTest(const DialogWindow& dialog, const PlacedDialog& placed, int ro
     DialogHit hit;
     const CellRect& frame = placed.frame;
     if (!frame.Contains(row, col)) return hit;
-    if (dialog.HasCloseBox() && frame.cols >= 6 && row == frame.row &&
-        col >= frame.Right() - 4 && col < frame.Right() - 1) {
+    if (dialog.HasCloseBox() && frame.cols >= 6 && row == frame.row && col >= frame.Right() - 4 &&
+        col < frame.Right() - 1) {
         hit.kind = DialogHit::Kind::CloseBox;
         return hit;
     }

@@ -9,8 +9,8 @@ namespace {
 
 // The line characters as UTF-8, by LineKind (the forms ncurses uses for its line drawing); a
 // bar is a full block, so that a filled run reads as one solid bar.
-constexpr std::string_view kLines[] = {"", "\u2500", "\u2502", "\u250C", "\u2510",
-                                       "\u2514", "\u2518", "\u2588"};
+constexpr std::string_view kLines[] = {"",       "\u2500", "\u2502", "\u250C",
+                                       "\u2510", "\u2514", "\u2518", "\u2588"};
 
 void AppendNumber(int n, std::string& out) {
     char digits[12];

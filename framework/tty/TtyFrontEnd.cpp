@@ -191,7 +191,7 @@ void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
     loading_ = false;
 
     // The keys that work in what waits, on the bottom row, while the windows fit above it.
-    std::string hint = overlay.save != nullptr ? overlay.save->Hint()
+    std::string hint = overlay.save != nullptr  ? overlay.save->Hint()
                        : overlay.box != nullptr ? overlay.box->Hint()
                        : active != nullptr      ? DialogHint(*active)
                                                 : std::string();

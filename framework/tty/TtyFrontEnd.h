@@ -106,7 +106,7 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     std::map<HWND, PlacedDialog> placed_;  // where each stood at the last paint
     std::deque<Input> queued_;             // inputs of one click still to give
     HWND queuedFor_ = nullptr;
-    bool loading_ = false;                 // the loading line stands until a window is up
+    bool loading_ = false;  // the loading line stands until a window is up
     EditScrollState scroll_;
     Canvas canvas_;
     bool pending_ = false;   // a repaint was skipped

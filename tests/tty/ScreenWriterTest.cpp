@@ -21,8 +21,8 @@ TerminalSequences TestSequences() {
 
 LineKind LineOf(std::string_view utf8) {
     const std::pair<std::string_view, LineKind> lines[] = {
-        {"─", LineKind::Horizontal}, {"│", LineKind::Vertical},    {"┌", LineKind::TopLeft},
-        {"┐", LineKind::TopRight},   {"└", LineKind::BottomLeft},  {"┘", LineKind::BottomRight},
+        {"─", LineKind::Horizontal}, {"│", LineKind::Vertical},   {"┌", LineKind::TopLeft},
+        {"┐", LineKind::TopRight},   {"└", LineKind::BottomLeft}, {"┘", LineKind::BottomRight},
         {"█", LineKind::Block},
     };
     for (const auto& [text, kind] : lines)

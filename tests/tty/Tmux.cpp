@@ -232,8 +232,9 @@ int Tmux::Pid() const {
     });
     // 0 or -1 given to kill() would signal the whole process group or every process: the test
     // fails instead (gtest reports the exception).
-    if (pid <= 1) throw std::runtime_error("the program's process id never appeared in " +
-                                           (dir_ / "pid").string());
+    if (pid <= 1)
+        throw std::runtime_error("the program's process id never appeared in " +
+                                 (dir_ / "pid").string());
     return pid;
 }
 

@@ -72,8 +72,9 @@ TEST_F(TtyFrontEndTest, TheConditionsDialogStandsWhereItsTemplatePutsItAndTakesK
         EXPECT_EQ(t.ColOf("(*) 株主資本等変動計算書の情報を出力する(K)"), 34);
         EXPECT_EQ(t.RowOf("( ) 社員資本等変動計算書の情報を出力する(M)"), 15);
         EXPECT_EQ(t.ColOf("出力先(O)"), 18);
-        EXPECT_EQ(t.RowOf("Tab/Shift+Tab 移動  ←→ 選択  Alt+K/M 変動計算書  F12 実行  Esc キャンセル"),
-                  29);
+        EXPECT_EQ(
+            t.RowOf("Tab/Shift+Tab 移動  ←→ 選択  Alt+K/M 変動計算書  F12 実行  Esc キャンセル"),
+            29);
         EXPECT_EQ(t.screen.At(29, 1).style, Style::Hint);
         EXPECT_EQ(t.RowOf("実行(F12)"), 22);
         // The focus: the start month, its text selected, the caret on the border after it.
@@ -216,7 +217,6 @@ TEST_F(TtyFrontEndTest, DiagnosticsWaitUntilTheScreenIsGivenBack) {
     EXPECT_EQ(outer.Lines(), std::vector<std::string>{"said while the dialog was shown"});
 }
 
-
 // The screen's text without frames and blanks, rows joined: a text wrapped over rows is found
 // in it as a whole.
 std::string Squeezed(const Canvas& screen) {
@@ -257,8 +257,10 @@ TEST_F(TtyFrontEndTest, EveryTextOfTheDialogsIsShownWholeAt80x24And120x40) {
                 EXPECT_NE(t.RowOf(label), -1) << label;
             }
             // The hint line stands below the window, in its own style.
-            EXPECT_EQ(t.RowOf("Tab/Shift+Tab 移動  ←→ 選択  Alt+K/M 変動計算書  F12 実行  Esc キャンセル"),
-                      rows - 1);
+            EXPECT_EQ(
+                t.RowOf(
+                    "Tab/Shift+Tab 移動  ←→ 選択  Alt+K/M 変動計算書  F12 実行  Esc キャンセル"),
+                rows - 1);
             EXPECT_LT(t.RowOf("└"), rows - 1);
         };
         terminal_->keys = {Key(VK_F12)};
@@ -281,34 +283,49 @@ TEST_F(TtyFrontEndTest, EveryMessageBoxIsShownWholeAt80x24And120x40) {
     } cases[] = {
         {"過去実績データは、連携の対象として使用できません。\n\nアプリケーションを終了します。",
          MB_OK | MB_ICONWARNING},
-        {"選択された会計データは会社法(H18.5施行)に対応していないため、\n連携の対象として使用できません。\n"
-         "(カササギを起動し、[事業所・消費税情報設定]にて会社法対応データへ   \n変換することで、連携が"
+        {"選択された会計データは会社法(H18.5施行)"
+         "に対応していないため、\n連携の対象として使用できません。\n"
+         "(カササギを起動し、[事業所・消費税情報設定]にて会社法対応データへ   "
+         "\n変換することで、連携が"
          "できます。)\n\nアプリケーションを終了します。",
          MB_OK | MB_ICONWARNING},
-        {"集計期間に誤りがあります。\n\n集計期間を設定しなおしてください。", MB_OK | MB_ICONWARNING},
+        {"集計期間に誤りがあります。\n\n集計期間を設定しなおしてください。",
+         MB_OK | MB_ICONWARNING},
         {"集計期間には、導入開始月より前は指定できません。", MB_OK | MB_ICONWARNING},
-        {"データ出力先が指定されていません。\n\n出力先を指定してください。", MB_OK | MB_ICONWARNING},
+        {"データ出力先が指定されていません。\n\n出力先を指定してください。",
+         MB_OK | MB_ICONWARNING},
         {"データの出力先に不正な文字が含まれています。\n\n出力先を再入力してください。",
          MB_OK | MB_ICONWARNING},
-        {"ドライブ名が有効でありません。\n\n有効なドライブを指定してください。", MB_OK | MB_ICONWARNING},
+        {"ドライブ名が有効でありません。\n\n有効なドライブを指定してください。",
+         MB_OK | MB_ICONWARNING},
         {"ファイル名が指定されていません。", MB_OK | MB_ICONWARNING},
-        {"指定されたフォルダは存在しません。\n\n作成してもよろしいですか？", MB_YESNO | MB_ICONQUESTION},
+        {"指定されたフォルダは存在しません。\n\n作成してもよろしいですか？",
+         MB_YESNO | MB_ICONQUESTION},
         {"フォルダの作成に失敗しました。\n\n出力先を再入力してください。", MB_OK | MB_ICONWARNING},
-        {"同名のファイルが存在します。\n\n上書きしてもよろしいですか？", MB_YESNO | MB_ICONQUESTION},
+        {"同名のファイルが存在します。\n\n上書きしてもよろしいですか？",
+         MB_YESNO | MB_ICONQUESTION},
         {"｢決算書｣の集計を中止します。", MB_OK | MB_ICONINFORMATION},
-        {"決算書情報の出力が終了しました。\n\nアプリケーションを終了します。", MB_OK | MB_ICONINFORMATION},
-        {"XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。", MB_OK | MB_ICONWARNING},
-        {"決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。", MB_OK | MB_ICONWARNING},
+        {"決算書情報の出力が終了しました。\n\nアプリケーションを終了します。",
+         MB_OK | MB_ICONINFORMATION},
+        {"XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。",
+         MB_OK | MB_ICONWARNING},
+        {"決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。",
+         MB_OK | MB_ICONWARNING},
         {"ﾒﾓﾘが不足しています。", MB_OK},
-        {"以下の科目は、正しい分類に出力することができません。\r\n科目性格を見直す必要があります。\r\n\r\n"
-         "科目コード\t： 1234\r\n正式名称\t： 建設仮勘定（長い名前の科目を含む）\r\n\r\nカササギの勘定科目設定"
-         "画面にて、科目性格を\r\n [有形固定資産] [無形固定資産] [投資その他の資産]\r\nのいずれかに設定し、"
+        {"以下の科目は、正しい分類に出力することができません。\r\n科目性格を見直す必要があります。"
+         "\r\n\r\n"
+         "科目コード\t： 1234\r\n正式名称\t： "
+         "建設仮勘定（長い名前の科目を含む）\r\n\r\nカササギの勘定科目設定"
+         "画面にて、科目性格を\r\n [有形固定資産] [無形固定資産] "
+         "[投資その他の資産]\r\nのいずれかに設定し、"
          "もう一度処理を行ってください。\r\n",
          MB_OK | MB_ICONWARNING},
-        {"ご利用の連動コンポーネントは、インストールされているES_APRPACKAGENAMEでは使用できません。\n"
+        {"ご利用の連動コンポーネントは、インストールされているES_"
+         "APRPACKAGENAMEでは使用できません。\n"
          "ES_APRPACKAGENAMEの最新版を入手してインストールしてからご利用ください。",
          MB_OK | MB_ICONWARNING},
-        {"動作環境が不正です。\nES_APRPACKAGENAMEが正しくインストールされているか確認してください。",
+        {"動作環境が不正です。\nES_"
+         "APRPACKAGENAMEが正しくインストールされているか確認してください。",
          MB_OK | MB_ICONWARNING},
     };
     for (auto [rows, cols] : kSizes) {
