@@ -89,7 +89,9 @@ void ScreenWriter::Frame(Canvas& shown, const Canvas& next, bool all, std::strin
                 style = want;
             }
             int width = 1;
-            if (cell.line != LineKind::None) {
+            if (cell.line == LineKind::Block) {
+                out += seq_.block;
+            } else if (cell.line != LineKind::None) {
                 out += kLines[static_cast<int>(cell.line)];
             } else if (cell.width == 2 && c + 1 < cols) {
                 AppendGlyph(cell.text.View(), out);

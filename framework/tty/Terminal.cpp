@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "framework/tty/TerminalSignals.h"
+#include "framework/tty/TextWidth.h"
 
 namespace fsx::framework::tty {
 
@@ -149,6 +150,9 @@ TerminalSequences LookUpSequences() {
     std::string setaf = Capability("setaf"), setab = Capability("setab");
     bool colours = has_colors() && tigetnum(const_cast<char*>("colors")) >= 8 && !setaf.empty() &&
                    !setab.empty();
+    // The bars' full block, where the locale's character set can show it.
+    bool block = CharWidth(U'\u2588') == 1;
+    if (!block) s.block = " ";
     s.reset = Sequence("sgr0");
     if (colours) s.reset += Sequence("op");
     const std::string bold = Sequence("bold"), dim = Sequence("dim"), rev = Sequence("rev"),
@@ -156,6 +160,7 @@ TerminalSequences LookUpSequences() {
     for (int style = 0; style < kStyleCount; ++style) {
         for (int underline = 0; underline < 2; ++underline) {
             Look l = LookOf(static_cast<Style>(style), colours);
+            if (!block && static_cast<Style>(style) == Style::BarFill) l.reverse = true;
             std::string& seq = s.styles[static_cast<std::size_t>(style * 2 + underline)];
             seq = s.reset;
             if (l.bold) seq += bold;

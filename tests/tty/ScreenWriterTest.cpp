@@ -202,5 +202,19 @@ TEST(ScreenWriter, TheTerminalsOwnAddressingAndItsLastCell) {
     EXPECT_EQ(out.find('f'), std::string::npos);
 }
 
+TEST(ScreenWriter, BarsAreSolidBlocksOrBlanksWhereTheBlockCannotBeShown) {
+    Canvas shown, next(1, 3);
+    for (int col = 0; col < 3; ++col) next.PutLine(0, col, LineKind::Block, Style::BarFill);
+    std::string solid, blank;
+    ScreenWriter(TestSequences()).Frame(shown, next, true, solid);
+    EXPECT_NE(solid.find("\u2588\u2588\u2588"), std::string::npos);
+    TerminalSequences s = TestSequences();
+    s.block = " ";
+    Canvas again;
+    ScreenWriter(s).Frame(again, next, true, blank);
+    EXPECT_EQ(blank.find("\u2588"), std::string::npos);
+    EXPECT_NE(blank.find("   "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace fsx::framework::tty
