@@ -271,8 +271,8 @@ void SaveDialogView::Accept(Outcome& outcome) {
 
 std::string SaveDialogView::Hint() const {
     if (prompt_) return prompt_->Hint();
-    return "Tab/Shift+Tab 移動  ↑↓ 選択  Enter 開く/保存  Backspace 上へ  Alt+N ファイル名  "
-           "Alt+S 保存  Esc キャンセル";
+    // Short enough for 80 columns; the mnemonics stand underlined in the dialog itself.
+    return "Tab 移動  ↑↓ 選択  Enter 開く/保存  Backspace 上へ  Esc キャンセル";
 }
 
 SaveDialogView::Outcome SaveDialogView::Click(const KeyEvent& e) {

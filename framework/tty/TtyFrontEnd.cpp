@@ -85,11 +85,18 @@ void PaintLoading(Canvas& canvas) {
     canvas.Put(canvas.Rows() / 2, col, line, Style::Hint, canvas.Cols());
 }
 
-// The hint line: the bottom row, dim, cut at the screen's edge.
+// The hint line: the bottom row, dim; on a narrow screen the keys that do not fit whole are
+// left out from the end (its keys are parted by two blanks).
 void PaintHint(Canvas& canvas, const std::string& hint) {
     int row = canvas.Rows() - 1;
     canvas.Fill(CellRect{row, 0, 1, canvas.Cols()}, Style::Screen);
-    canvas.PutUtf8(row, 1, hint, Style::Hint, canvas.Cols());
+    std::string_view shown = hint;
+    while (Utf8Width(shown) > canvas.Cols() - 1) {
+        std::size_t cut = shown.rfind("  ");
+        if (cut == std::string_view::npos) break;
+        shown = shown.substr(0, cut);
+    }
+    canvas.PutUtf8(row, 1, shown, Style::Hint, canvas.Cols());
 }
 
 }  // namespace

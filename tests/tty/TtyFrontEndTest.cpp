@@ -369,6 +369,8 @@ TEST_F(TtyFrontEndTest, HintsNameTheKeysOfWhatWaits) {
         {MB_YESNO | MB_ICONQUESTION, "Y はい  N いいえ  ←→/Tab 移動  Enter 決定"},
         {MB_OKCANCEL, "←→/Tab 移動  Enter 決定  Esc キャンセル"},
     };
+    terminal_->cols = 80;
+    terminal_->rows = 24;
     for (const Case& c : cases) {
         r.type = c.type;
         std::string last;
@@ -377,6 +379,21 @@ TEST_F(TtyFrontEndTest, HintsNameTheKeysOfWhatWaits) {
         session_->Windows().ShowMessageBox(r);
         EXPECT_NE(last.find(std::string(" ") + c.hint), std::string::npos) << last;
         EXPECT_EQ(terminal_->screen.At(terminal_->rows - 1, 1).style, Style::Hint);
+    }
+
+    // The file-save dialog's keys, whole at 80 columns; on 50 only the keys that fit whole.
+    FileDialogRequest save;
+    save.title = FSX_SJ("保存ファイルを指定");
+    save.filter = "Xml Files (*.xml)|*.xml||";
+    const std::string keys = " Tab 移動  ↑↓ 選択  Enter 開く/保存  Backspace 上へ  Esc キャンセル";
+    for (auto [cols, shown] : {std::pair{80, keys}, std::pair{50, keys.substr(0, keys.find("  Backspace"))}}) {
+        terminal_->cols = cols;
+        std::string last;
+        terminal_->onRead = [&] { last = terminal_->screen.RowText(terminal_->rows - 1); };
+        terminal_->keys = {Key(VK_ESCAPE)};
+        session_->Windows().ShowFileDialog(save);
+        while (!last.empty() && last.back() == ' ') last.pop_back();
+        EXPECT_EQ(last, shown) << cols;
     }
 }
 
