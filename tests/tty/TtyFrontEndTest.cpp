@@ -386,7 +386,8 @@ TEST_F(TtyFrontEndTest, HintsNameTheKeysOfWhatWaits) {
     save.title = FSX_SJ("保存ファイルを指定");
     save.filter = "Xml Files (*.xml)|*.xml||";
     const std::string keys = " Tab 移動  ↑↓ 選択  Enter 開く/保存  Backspace 上へ  Esc キャンセル";
-    for (auto [cols, shown] : {std::pair{80, keys}, std::pair{50, keys.substr(0, keys.find("  Backspace"))}}) {
+    for (auto [cols, shown] :
+         {std::pair{80, keys}, std::pair{50, keys.substr(0, keys.find("  Backspace"))}}) {
         terminal_->cols = cols;
         std::string last;
         terminal_->onRead = [&] { last = terminal_->screen.RowText(terminal_->rows - 1); };
