@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "store/DocumentReader.h"
+#include "store/RegularFile.h"
 #include "store/Sqlite.h"
 
 namespace fsx::store {
@@ -253,11 +254,11 @@ void WriteStore(const Document& document, const std::string& path) {
 Document ReadStore(const std::string& path) {
     Document doc;
     try {
-        // SQLite says "unable to open database file" for all of these.
-        struct stat file {};
-        if (::stat(path.c_str(), &file) != 0) throw StoreError(ErrnoText());
-        if (S_ISDIR(file.st_mode)) throw StoreError("is a directory");
-        if (::access(path.c_str(), R_OK) != 0) throw StoreError(ErrnoText());
+        // SQLite says "unable to open database file" for all of these, and would wait for good
+        // on a named pipe.
+        if (const std::string problem = RegularFileProblem(path); !problem.empty()) {
+            throw StoreError(problem);
+        }
         Database db(path, SQLITE_OPEN_READONLY);
         {
             Statement s(db, "PRAGMA application_id");
