@@ -16,6 +16,7 @@ A scenario is data (scenarios/NAME.json):
                 the file's exact content (UTF-8 here, written as code page 932)
   files         further files beside the executable: name -> content (code page 932)
   folders       folders made in the work folder before the run (say, a drive's directory)
+  fifos         named pipes made in the work folder before the run
   read_only     files (of files) given the read-only attribute: no write permission
   args          the host's command-line arguments (default none)
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
@@ -143,6 +144,9 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         write_file(os.path.join(work, name), content)
     for name in sc.get("folders", []):
         os.makedirs(os.path.join(work, name), exist_ok=True)
+    for name in sc.get("fifos", []):
+        if not os.path.exists(os.path.join(work, name)):
+            os.mkfifo(os.path.join(work, name))
     for name in sc.get("read_only", []):
         os.chmod(os.path.join(work, name), 0o444)
 

@@ -230,6 +230,13 @@ TEST(FsExportStoreTool, UnreadableInputsAndBadUsage) {
               1);
     EXPECT_EQ(RunTool("frobnicate", dir), 2);
     EXPECT_EQ(RunTool("import only-one-argument", dir), 2);
+    // A number beyond a double is one line and a rejected document, not an abort.
+    WriteFile(dir.File("big.json"), "[1e400]");
+    EXPECT_EQ(RunTool("import '" + dir.File("big.json") + "' '" + dir.File("x.db") + "'", dir), 1);
+    EXPECT_EQ(ReadFile(dir.File("err")),
+              "(document): line 1, column 6: the number '1e400' is beyond the range of the "
+              "document's numbers\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.db")));
 }
 
 }  // namespace
