@@ -59,7 +59,7 @@ std::vector<std::size_t> SectionsRead(std::string_view settings) {
         const std::size_t start = settings.find(kSection, p);
         if (start == std::string_view::npos) break;
         const std::size_t from = start + 9;  // a name of two digits and its bracket
-        if (from > settings.size()) break;
+        if (from >= settings.size()) break;
         const std::size_t disp = settings.find(kDisp, from);
         if (disp == std::string_view::npos) break;
         sections.push_back(start);
