@@ -197,9 +197,6 @@ void Fill(Database& db, const Document& doc) {
     db.Execute("COMMIT");
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
-
 }  // namespace
 
 static_assert(kApplicationId == 1179867219);
