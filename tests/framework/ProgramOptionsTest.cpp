@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "TempDir.h"
@@ -104,6 +105,14 @@ TEST(ProgramOptions, UsageOffersTheFrontEndsOfTheBuild) {
     const std::string withTty = UsageText("FsExportStd", {"script", "tty"});
     EXPECT_NE(withTty.find("--ui auto|script|tty "), std::string::npos);
     EXPECT_NE(withTty.find("auto: tty on a terminal"), std::string::npos);
+    // The exit statuses in three lines, the last one ending the paragraph.
+    const std::size_t status = withTty.find("\nExit status: 0 the report was written; 1 no report");
+    ASSERT_NE(status, std::string::npos);
+    const std::size_t end = withTty.find("(the host is told the outcome either way).\n", status);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(std::count(withTty.begin() + static_cast<long>(status) + 1,
+                         withTty.begin() + static_cast<long>(end), '\n'),
+              2);
 }
 
 }  // namespace
