@@ -265,7 +265,7 @@ TEST_F(SampleRunTest, At80x24And120x40EveryLabelIsWholeAndTheKeysAreNamedBelow) 
         ASSERT_TRUE(t->WaitFor("｢決算書｣の集計を中止します。")) << t->Screen();
         EXPECT_TRUE(t->WaitFor("[i]"));
         t->Keys({"Enter"});
-        ExpectEndedAndRestored(*t, 0);
+        ExpectEndedAndRestored(*t, 1);  // no report
     }
 }
 
