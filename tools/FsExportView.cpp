@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framework/AtomicFile.h"
 #include "framework/Cp932.h"
@@ -90,12 +91,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%sfsexport-view: %s cannot be shown\n", text.c_str(), report.c_str());
         return 1;
     }
-    if (!fsx::platform::ReplacePosixFileWhole(output, fsx::tools::ReportPageHtml(outcome, options),
-                                              error)) {
-        std::fprintf(stderr, "fsexport-view: cannot write %s: %s\n", output.c_str(), error.c_str());
-        return 1;
-    }
+    // Everything is made before anything is written: a CSV folder that cannot be made, or a
+    // text that code page 932 cannot hold (a byte of the report that did not decode), leaves
+    // the page and the CSV files as they were.
+    std::vector<fsx::tools::CsvFile> csv;
     if (!csvDir.empty()) {
+        csv = fsx::tools::StatementCsvFiles(outcome);
+        for (fsx::tools::CsvFile& f : csv) {
+            if (encoding == "utf-8") {
+                f.text = "\xEF\xBB\xBF" + f.text;
+                continue;
+            }
+            try {
+                f.text = fsx::cp932::FromUtf8(f.text);
+            } catch (const fsx::cp932::ConversionError& e) {
+                std::fprintf(stderr, "fsexport-view: %s cannot be written in cp932: %s\n",
+                             f.name.c_str(), e.what());
+                return 1;
+            }
+        }
         std::error_code ec;
         std::filesystem::create_directories(csvDir, ec);
         if (ec || !std::filesystem::is_directory(csvDir)) {
@@ -103,16 +117,18 @@ int main(int argc, char** argv) {
                          ec ? ec.message().c_str() : "not a folder");
             return 1;
         }
-        for (const fsx::tools::CsvFile& f : fsx::tools::StatementCsvFiles(outcome)) {
-            // The report's texts came from code page 932, so they convert back whole.
-            std::string text = encoding == "cp932" ? fsx::cp932::FromUtf8(f.text)
-                                                   : "\xEF\xBB\xBF" + f.text;
-            std::filesystem::path path = std::filesystem::path(csvDir) / f.name;
-            if (!fsx::platform::ReplacePosixFileWhole(path, text, error)) {
-                std::fprintf(stderr, "fsexport-view: cannot write %s: %s\n", path.c_str(),
-                             error.c_str());
-                return 1;
-            }
+    }
+    if (!fsx::platform::ReplacePosixFileWhole(output, fsx::tools::ReportPageHtml(outcome, options),
+                                              error)) {
+        std::fprintf(stderr, "fsexport-view: cannot write %s: %s\n", output.c_str(), error.c_str());
+        return 1;
+    }
+    for (const fsx::tools::CsvFile& f : csv) {
+        std::filesystem::path path = std::filesystem::path(csvDir) / f.name;
+        if (!fsx::platform::ReplacePosixFileWhole(path, f.text, error)) {
+            std::fprintf(stderr, "fsexport-view: cannot write %s: %s\n", path.c_str(),
+                         error.c_str());
+            return 1;
         }
     }
     return 0;
