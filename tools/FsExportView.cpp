@@ -33,8 +33,8 @@ std::string Months(const std::string& text) {
     int b = 0;
     char dash = 0;
     char extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra) != 3 || dash != '-' ||
-        a < 1 || a > 12 || b < 1 || b > 12) {
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra) != 3 || dash != '-' || a < 1 ||
+        a > 12 || b < 1 || b > 12) {
         return "";
     }
     return std::to_string(a) + "月～" + std::to_string(b) + "月";

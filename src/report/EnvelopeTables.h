@@ -8,16 +8,16 @@
 namespace fsx::report {
 
 enum class EnvelopeText {
-    Fixed,              // the row's own text
-    FunctionId,         // the function id of the host's command line, in decimal
-    ConnectedVersion,   // string resource 1
-    ProductName,        // SUPPORT.INF's product name, else the edition's product text
-    ProductVersion,     // SUPPORT.INF's product version, else kFallbackProgramVersion
-    ClientName,         // the company name in full-width characters
-    PeriodStart,        // first day of the accounting period, yyyymmdd
-    PeriodEnd,          // last day of the accounting period, yyyymmdd
-    CostPattern,        // kCostPatternWithSchedule or kCostPatternWithout
-    Container,          // a start tag, closed after the deeper rows that follow it
+    Fixed,             // the row's own text
+    FunctionId,        // the function id of the host's command line, in decimal
+    ConnectedVersion,  // string resource 1
+    ProductName,       // SUPPORT.INF's product name, else the edition's product text
+    ProductVersion,    // SUPPORT.INF's product version, else kFallbackProgramVersion
+    ClientName,        // the company name in full-width characters
+    PeriodStart,       // first day of the accounting period, yyyymmdd
+    PeriodEnd,         // last day of the accounting period, yyyymmdd
+    CostPattern,       // kCostPatternWithSchedule or kCostPatternWithout
+    Container,         // a start tag, closed after the deeper rows that follow it
 };
 
 struct EnvelopeRow {

@@ -23,9 +23,10 @@ inline constexpr int kEquityItems = 12;
 // The items' names, the texts of their "AccountList" elements (UTF-8 here, code page 932 in the
 // file). Item 4's name is also the text that splits the shared code between items 4 and 5.
 inline constexpr const char* kEquityItemNames[kEquityItems] = {
-    "資本金",         "資本準備金", "その他資本剰余金",         "利益準備金",
-    "別途積立金",     "任意積立金", "繰越利益剰余金",           "自己株式",
-    "その他有価証券評価差額金", "繰延ヘッジ損益", "土地再評価差額金", "新株予約権",
+    "資本金",         "資本準備金",       "その他資本剰余金",
+    "利益準備金",     "別途積立金",       "任意積立金",
+    "繰越利益剰余金", "自己株式",         "その他有価証券評価差額金",
+    "繰延ヘッジ損益", "土地再評価差額金", "新株予約権",
 };
 inline constexpr int kReserveSplitItem = 4;
 

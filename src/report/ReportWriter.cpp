@@ -205,9 +205,9 @@ int ReportWriter::WriteBasic(XmlOutput* out, const StDATAINFO* dataInfo) {
         using enum fsx::report::EnvelopeText;
         switch (row.text) {
             case ClientName:
-                return MakeClientName(std::string_view(
-                    dataInfo->companyName,
-                    strnlen(dataInfo->companyName, sizeof dataInfo->companyName)));
+                return MakeClientName(
+                    std::string_view(dataInfo->companyName,
+                                     strnlen(dataInfo->companyName, sizeof dataInfo->companyName)));
             case PeriodStart:
                 return std::to_string(dataInfo->periodStart);
             case PeriodEnd:

@@ -26,10 +26,12 @@ struct Sum {
 
 struct Section {
     std::optional<std::int64_t> amount;  // the Amount attribute
-    Sum parts;                            // its items and the figures of its subsections
+    Sum parts;                           // its items and the figures of its subsections
     bool hasParts = false;
-    bool broken = false;  // an amount that is no integer
+    bool amountBroken = false;  // an Amount that is no integer
+    bool partsBroken = false;   // an amount of its items or subsections that is no integer
     std::int64_t Figure() const { return amount ? *amount : parts.value; }
+    bool FigureBroken() const { return amountBroken || (!amount && partsBroken); }
     bool Overflow() const { return !amount && parts.overflow; }
 };
 
@@ -172,7 +174,8 @@ class Checker {
         auto b = ItemList(nc.Child("IntangibleAssets"));
         auto c = ItemList(nc.Child("InvestmentsAndOtherAssets"));
         std::size_t n = 0;
-        while (n < a.size() && n < b.size() && n < c.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n] &&
+        while (n < a.size() && n < b.size() && n < c.size() &&
+               a[a.size() - 1 - n] == b[b.size() - 1 - n] &&
                a[a.size() - 1 - n] == c[c.size() - 1 - n]) {
             ++n;
         }
@@ -192,19 +195,19 @@ class Checker {
         Section s;
         if (!node) return s;
         s.amount = node.AmountAttribute();
-        if (node.HasAmount() && !s.amount) s.broken = true;
+        if (node.HasAmount() && !s.amount) s.amountBroken = true;
         for (const ReportNode& c : node.Children()) {
             s.hasParts = true;
             if (c.Name() == "Item") {
                 std::optional<std::int64_t> v = c.TextAmount();
                 if (!v) {
-                    s.broken = true;
+                    s.partsBroken = true;
                     continue;
                 }
                 s.parts.Add(*v);
             } else {
                 Section sub = SectionOf(c);
-                s.broken |= sub.broken;
+                s.partsBroken |= sub.FigureBroken();
                 s.parts.overflow |= sub.Overflow();
                 s.parts.Add(sub.Figure());
             }
@@ -212,7 +215,7 @@ class Checker {
         std::string name = node.Name();
         std::string title = "section " + name + " = the sum of its items and subsections";
         if (s.amount && s.hasParts) {
-            if (s.broken) {
+            if (s.partsBroken) {
                 NotChecked("section-sum", node, title, "an amount in it is no integer");
             } else if (s.parts.overflow) {
                 NotChecked("section-sum", node, title, "the figures leave the 64-bit range");
@@ -234,16 +237,16 @@ class Checker {
             if (!e) continue;
             if (!step.total) {
                 Section s = SectionOf(e);
-                broken |= s.broken || s.Overflow();
+                broken |= s.FigureBroken() || s.Overflow();
                 running.Add(s.Figure(), step.sign);
-                formula += formula.empty() ? (step.sign < 0 ? "- " : "")
-                                           : (step.sign < 0 ? " - " : " + ");
+                formula +=
+                    formula.empty() ? (step.sign < 0 ? "- " : "") : (step.sign < 0 ? " - " : " + ");
                 formula += step.element;
                 continue;
             }
             std::optional<std::int64_t> amount = e.AmountAttribute();
-            std::string title = "total " + std::string(step.element) + " = " +
-                                (formula.empty() ? "0" : formula);
+            std::string title =
+                "total " + std::string(step.element) + " = " + (formula.empty() ? "0" : formula);
             if (!amount || broken || running.overflow) {
                 NotChecked("statement-total", e, title,
                            !amount ? "its amount is no integer"
@@ -260,12 +263,13 @@ class Checker {
             }
             formula = step.element;
         }
-        if (!broken && !running.overflow) last = running.value;
-        else addsUp = false;
+        if (!broken && !running.overflow)
+            last = running.value;
+        else
+            addsUp = false;
     }
 
-    void BalanceCheck(const ReportNode& bs, const Section& a, const Section& l,
-                      const Section& n) {
+    void BalanceCheck(const ReportNode& bs, const Section& a, const Section& l, const Section& n) {
         const std::string title = "balance sheet: assets = liabilities + net assets";
         if (!bs) {
             NotChecked("balance-sheet", root_, title, "the report has no balance sheet");
@@ -274,8 +278,8 @@ class Checker {
         Sum right;
         right.Add(l.Figure());
         right.Add(n.Figure());
-        if (a.broken || l.broken || n.broken || a.Overflow() || right.overflow ||
-            l.Overflow() || n.Overflow()) {
+        if (a.FigureBroken() || l.FigureBroken() || n.FigureBroken() || a.Overflow() ||
+            right.overflow || l.Overflow() || n.Overflow()) {
             NotChecked("balance-sheet", bs, title, "a figure is no integer or out of range");
             return;
         }
@@ -369,26 +373,29 @@ class Checker {
         bool broken = false;
         for (const ReportNode& item : cna.Children("ChangesNetAssetsItem")) {
             std::string name = item.Child("AccountList").Text();
+            bool itemBroken = false;  // a figure of this item that is no integer
             auto amountOf = [&](const ReportNode& n) -> std::int64_t {
                 if (!n) return 0;
                 std::optional<std::int64_t> v = n.TextAmount();
-                if (!v) broken = true;
+                if (!v) itemBroken = true;
                 return v.value_or(0);
             };
             std::int64_t previous = amountOf(item.Child("BalanceEndPreviousPeriod"));
-            std::int64_t change = amountOf(
-                item.At({"ChangesItemsDuringPeriod", "TotalChangesItemsDuringPeriod"}));
+            std::int64_t change =
+                amountOf(item.At({"ChangesItemsDuringPeriod", "TotalChangesItemsDuringPeriod"}));
             std::int64_t current = amountOf(item.Child("BalanceEndCurrentPeriod"));
             closingTotal.Add(current);
+            broken |= itemBroken;
 
             std::string title = "equity " + name + ": closing balance = the balance sheet's";
             Sum onSheet;
             bool any = false;
+            bool sheetBroken = false;
             for (const ReportNode& i : na.Children("Item")) {
                 std::string label = i.Attribute("Label").value_or("");
                 if (!name.empty() && label.compare(0, name.size(), name) == 0) {
                     std::optional<std::int64_t> v = i.TextAmount();
-                    if (!v) broken = true;
+                    if (!v) sheetBroken = true;
                     onSheet.Add(v.value_or(0));
                     any = true;
                 }
@@ -396,7 +403,7 @@ class Checker {
             if (!any) {
                 NotChecked("equity-closing", item, title,
                            "the balance sheet's net assets list no account named " + name);
-            } else if (broken || onSheet.overflow) {
+            } else if (itemBroken || sheetBroken || onSheet.overflow) {
                 NotChecked("equity-closing", item, title, "a figure is no integer or out of range");
             } else {
                 Compare("equity-closing", item, title, {"changes in net assets", current},
@@ -405,18 +412,21 @@ class Checker {
             Sum opened;
             opened.Add(previous);
             opened.Add(change);
-            std::string changeTitle = "equity " + name + ": previous balance + changes = closing balance";
-            if (broken || opened.overflow) {
-                NotChecked("equity-change", item, changeTitle, "a figure is no integer or out of range");
+            std::string changeTitle =
+                "equity " + name + ": previous balance + changes = closing balance";
+            if (itemBroken || opened.overflow) {
+                NotChecked("equity-change", item, changeTitle,
+                           "a figure is no integer or out of range");
             } else {
-                Compare("equity-change", item, changeTitle, {"previous balance + changes", opened.value},
-                        {"closing balance", current});
+                Compare("equity-change", item, changeTitle,
+                        {"previous balance + changes", opened.value}, {"closing balance", current});
             }
         }
         const std::string title = "equity items: closing balances = the balance sheet's net assets";
         if (!na) {
             NotChecked("equity-total", cna, title, "the balance sheet has no net assets");
-        } else if (broken || closingTotal.overflow || netAssets.broken || netAssets.Overflow()) {
+        } else if (broken || closingTotal.overflow || netAssets.FigureBroken() ||
+                   netAssets.Overflow()) {
             NotChecked("equity-total", cna, title, "a figure is no integer or out of range");
         } else {
             Compare("equity-total", cna, title, {"changes in net assets", closingTotal.value},
@@ -445,10 +455,14 @@ bool ChecksHold(const std::vector<CheckResult>& checks) {
 
 const char* StatusName(CheckStatus status) {
     switch (status) {
-        case CheckStatus::Ok: return "ok";
-        case CheckStatus::Differs: return "differs";
-        case CheckStatus::DiffersAsExpected: return "differs-as-expected";
-        case CheckStatus::NotChecked: return "not-checked";
+        case CheckStatus::Ok:
+            return "ok";
+        case CheckStatus::Differs:
+            return "differs";
+        case CheckStatus::DiffersAsExpected:
+            return "differs-as-expected";
+        case CheckStatus::NotChecked:
+            return "not-checked";
     }
     return "";
 }

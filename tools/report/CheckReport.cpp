@@ -81,8 +81,8 @@ std::string CheckJson(const CheckOutcome& o) {
     j["exit"] = o.ExitStatus();
     ordered_json faults = ordered_json::array();
     for (const Fault& f : o.report.faults) {
-        faults.push_back({{"line", f.line}, {"path", f.path}, {"kind", f.kind},
-                          {"message", f.message}});
+        faults.push_back(
+            {{"line", f.line}, {"path", f.path}, {"kind", f.kind}, {"message", f.message}});
     }
     j["faults"] = std::move(faults);
     ordered_json checks = ordered_json::array();

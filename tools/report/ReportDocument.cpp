@@ -36,11 +36,27 @@ struct ErrorSink {
     std::vector<Fault>* faults;
     const char* kind;
     xmlParserCtxt* parser = nullptr;  // during the parse: where its open elements are
+    std::size_t more = 0;             // faults past the limit, counted only
 };
+
+// A file that is no report at all would give a fault for nearly every line; past this many of
+// one kind, the rest are counted in one last line.
+constexpr std::size_t kMaxFaultsOfAKind = 1000;
+
+void NoteMore(const ErrorSink& sink, std::vector<Fault>& faults) {
+    if (sink.more > 0) {
+        faults.push_back({0, "/", sink.kind,
+                          std::to_string(sink.more) + " further faults of this kind not listed"});
+    }
+}
 
 void OnError(void* data, xmlError* error) {
     auto* sink = static_cast<ErrorSink*>(data);
     if (error == nullptr || error->level == XML_ERR_WARNING) return;
+    if (sink->faults->size() >= kMaxFaultsOfAKind) {
+        ++sink->more;
+        return;
+    }
     Fault f;
     f.kind = sink->kind;
     f.line = error->line;
@@ -71,8 +87,9 @@ void CheckDeclaration(std::string_view bytes, std::vector<Fault>& faults) {
         faults.push_back({1, "/", "declaration", std::move(message)});
     };
     if (bytes.substr(0, 5) != "<?xml") {
-        fault("the file does not start with the XML declaration; it must declare "
-              "encoding=\"Shift_JIS\"");
+        fault(
+            "the file does not start with the XML declaration; it must declare "
+            "encoding=\"Shift_JIS\"");
         return;
     }
     std::size_t end = bytes.find("?>");
@@ -212,11 +229,13 @@ ReportDocument ReadReport(std::string_view bytes) {
         ErrorScope scope(&sink);
         // The text is UTF-8 now, whatever the declaration says; the declaration was checked
         // above. No network, no DTD loading, no entity substitution.
-        xmlDoc* doc = xmlCtxtReadMemory(ctxt, utf8.data(), static_cast<int>(utf8.size()),
-                                        "report.xml", "UTF-8",
-                                        XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+        xmlDoc* doc =
+            xmlCtxtReadMemory(ctxt, utf8.data(), static_cast<int>(utf8.size()), "report.xml",
+                              "UTF-8", XML_PARSE_NONET | XML_PARSE_BIG_LINES);
         bool wellFormed = doc != nullptr && ctxt->wellFormed != 0;
         xmlFreeParserCtxt(ctxt);
+        sink.parser = nullptr;
+        NoteMore(sink, xmlFaults);
         if (wellFormed) {
             result.doc.reset(doc);
         } else {
@@ -225,7 +244,8 @@ ReportDocument ReadReport(std::string_view bytes) {
         }
     }
     if (result.doc && (result.doc->intSubset != nullptr || result.doc->extSubset != nullptr)) {
-        xmlFaults.push_back({1, "/", "xml", "the report has a document type declaration; it must have none"});
+        xmlFaults.push_back(
+            {1, "/", "xml", "the report has a document type declaration; it must have none"});
     }
 
     std::vector<Fault> encoding;
@@ -233,6 +253,12 @@ ReportDocument ReadReport(std::string_view bytes) {
         std::unique_ptr<LinePaths> paths;
         if (result.doc) paths = std::make_unique<LinePaths>(result.doc.get());
         for (const ByteFault& b : badBytes) {
+            if (encoding.size() == kMaxFaultsOfAKind) {
+                encoding.push_back({0, "/", "encoding",
+                                    std::to_string(badBytes.size() - kMaxFaultsOfAKind) +
+                                        " further lines with such bytes not listed"});
+                break;
+            }
             std::string message = "byte " + b.bytes + " at column " + std::to_string(b.column) +
                                   " is no code page 932 character";
             if (b.count > 1) {
@@ -258,6 +284,7 @@ ReportDocument ReadReport(std::string_view bytes) {
                 schemaFaults.push_back({0, "/", "schema", "not valid against the report schema"});
             }
         }
+        NoteMore(sink, schemaFaults);
         if (vc != nullptr) xmlSchemaFreeValidCtxt(vc);
         if (schema != nullptr) xmlSchemaFree(schema);
         if (pc != nullptr) xmlSchemaFreeParserCtxt(pc);
@@ -268,7 +295,13 @@ ReportDocument ReadReport(std::string_view bytes) {
         for (Fault& f : *list) result.faults.push_back(std::move(f));
     }
     std::stable_sort(result.faults.begin(), result.faults.end(),
-                     [](const Fault& a, const Fault& b) { return a.line < b.line; });
+                     [](const Fault& a, const Fault& b) {
+                         // Faults of the whole file (line 0) come last.
+                         auto key = [](const Fault& f) {
+                             return f.line > 0 ? f.line : std::numeric_limits<long>::max();
+                         };
+                         return key(a) < key(b);
+                     });
     return result;
 }
 

@@ -65,12 +65,23 @@ std::string Html(std::string_view text) {
     s.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': s += "&amp;"; break;
-            case '<': s += "&lt;"; break;
-            case '>': s += "&gt;"; break;
-            case '"': s += "&quot;"; break;
-            case '\'': s += "&#39;"; break;
-            default: s += c;
+            case '&':
+                s += "&amp;";
+                break;
+            case '<':
+                s += "&lt;";
+                break;
+            case '>':
+                s += "&gt;";
+                break;
+            case '"':
+                s += "&quot;";
+                break;
+            case '\'':
+                s += "&#39;";
+                break;
+            default:
+                s += c;
         }
     }
     return s;
@@ -92,18 +103,30 @@ struct StatementLine {
     std::string path;
 };
 
-void CollectLines(const ReportNode& node, int level, std::vector<StatementLine>& out) {
-    for (const ReportNode& c : node.Children()) {
+// The rows below node, depth first. Paths are made here as xmlGetNodePath makes them (an index
+// only among siblings of the same name), sibling by sibling, so a section of many thousand
+// items costs linear time.
+void CollectLines(const ReportNode& node, int level, const std::string& path,
+                  std::vector<StatementLine>& out) {
+    std::vector<ReportNode> children = node.Children();
+    std::map<std::string, int, std::less<>> total;
+    for (const ReportNode& c : children) ++total[c.Name()];
+    std::map<std::string, int, std::less<>> seen;
+    for (const ReportNode& c : children) {
         StatementLine line;
         line.element = c.Name();
         line.item = line.element == "Item";
         line.level = level;
-        line.path = c.Path();
+        line.path = path + "/" + line.element;
+        int n = ++seen[line.element];
+        if (total[line.element] > 1) line.path += "[" + std::to_string(n) + "]";
         std::optional<std::string> label = c.Attribute("Label");
         line.label = label && !label->empty() ? *label : Caption(line.element);
         line.amount = line.item ? c.TextAmount() : c.AmountAttribute();
+        const bool item = line.item;
+        const std::string childPath = line.path;
         out.push_back(std::move(line));
-        if (!line.item) CollectLines(c, level + 1, out);
+        if (!item) CollectLines(c, level + 1, childPath, out);
     }
 }
 
@@ -204,7 +227,7 @@ section.notes > div.note { margin-left: 0; }
 
 void StatementTable(std::string& h, const ReportNode& st, const char* id) {
     std::vector<StatementLine> lines;
-    CollectLines(st, 1, lines);
+    CollectLines(st, 1, st.Path(), lines);
     h += "<section class=\"statement\" id=\"" + std::string(id) + "\">\n<h2>" +
          Html(Caption(st.Name())) + "</h2>\n<table class=\"statement\">\n";
     h += "<thead><tr><th>科目</th><th class=\"amount\">金額（円）</th></tr></thead>\n<tbody>\n";
@@ -269,7 +292,8 @@ void Checks(std::string& h, const CheckOutcome& o) {
     } else {
         verdict = "形式の誤りが " + std::to_string(o.report.faults.size()) + " 件あります。";
     }
-    verdict += differs == 0 ? " 金額の検査 " + std::to_string(o.checks.size()) + " 件はすべて一致しています。"
+    verdict += differs == 0 ? " 金額の検査 " + std::to_string(o.checks.size()) +
+                                  " 件はすべて一致しています。"
                             : " 金額の検査で " + std::to_string(differs) + " 件が一致しません。";
     h += "<p class=\"verdict " + std::string(good ? "good" : "bad") + "\">" + Html(verdict) +
          "</p>\n";
@@ -329,7 +353,8 @@ std::string ReportPageHtml(const CheckOutcome& o, const PageOptions& options) {
     std::string h;
     h += "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n";
     h += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    h += "<title>決算書 " + Html(company) + "</title>\n<style>" + kCss + "</style>\n</head>\n<body>\n";
+    h += "<title>決算書 " + Html(company) + "</title>\n<style>" + kCss +
+         "</style>\n</head>\n<body>\n";
     h += "<header>\n<h1>決算書</h1>\n<table class=\"basic\">\n";
     h += "<tr><th>会社名</th><td id=\"company\">" + Html(company) + "</td></tr>\n";
     h += "<tr><th>事業年度</th><td id=\"period\">" +
@@ -382,7 +407,7 @@ std::vector<CsvFile> StatementCsvFiles(const CheckOutcome& o) {
         ReportNode st = data.Child(s.element);
         if (!st) continue;
         std::vector<StatementLine> lines;
-        CollectLines(st, 1, lines);
+        CollectLines(st, 1, st.Path(), lines);
         CsvFile f{std::string(s.id) + ".csv", "科目,階層,金額\r\n"};
         for (const StatementLine& l : lines) {
             f.text += CsvField(l.label) + "," + std::to_string(l.level) + "," +

@@ -45,11 +45,20 @@ class Xsd {
         std::string s;
         for (char c : text) {
             switch (c) {
-                case '&': s += "&amp;"; break;
-                case '<': s += "&lt;"; break;
-                case '>': s += "&gt;"; break;
-                case '"': s += "&quot;"; break;
-                default: s += c;
+                case '&':
+                    s += "&amp;";
+                    break;
+                case '<':
+                    s += "&lt;";
+                    break;
+                case '>':
+                    s += "&gt;";
+                    break;
+                case '"':
+                    s += "&quot;";
+                    break;
+                default:
+                    s += c;
             }
         }
         return s;
@@ -203,15 +212,15 @@ void EnvelopeSection(Xsd& x, const char* name, std::span<const EnvelopeRow> rows
                 break;
             case EnvelopeText::ClientName:
                 x.Open(el + " type=\"xs:string\">");
-                x.Doc("the company name in full-width characters, at most 63 bytes of code page 932");
+                x.Doc(
+                    "the company name in full-width characters, at most 63 bytes of code page 932");
                 x.Close("</xs:element>");
                 break;
             case EnvelopeText::PeriodStart:
             case EnvelopeText::PeriodEnd:
                 x.Open(el + " type=\"Date\">");
-                x.Doc(row.text == EnvelopeText::PeriodStart
-                          ? "first day of the accounting period"
-                          : "last day of the accounting period");
+                x.Doc(row.text == EnvelopeText::PeriodStart ? "first day of the accounting period"
+                                                            : "last day of the accounting period");
                 x.Close("</xs:element>");
                 break;
             case EnvelopeText::CostPattern:
@@ -223,8 +232,8 @@ void EnvelopeSection(Xsd& x, const char* name, std::span<const EnvelopeRow> rows
                 x.Open("<xs:restriction base=\"xs:string\">");
                 x.Line(std::string("<xs:enumeration value=\"") + report::kCostPatternWithout +
                        "\"/>");
-                x.Line(std::string("<xs:enumeration value=\"") +
-                       report::kCostPatternWithSchedule + "\"/>");
+                x.Line(std::string("<xs:enumeration value=\"") + report::kCostPatternWithSchedule +
+                       "\"/>");
                 x.Close("</xs:restriction>");
                 x.Close("</xs:simpleType>");
                 x.Close("</xs:element>");
@@ -239,8 +248,9 @@ void EnvelopeSection(Xsd& x, const char* name, std::span<const EnvelopeRow> rows
 
 void ChangesInNetAssets(Xsd& x) {
     x.Open("<xs:element name=\"StatementChangesNetAssets\">");
-    x.Doc("the statement of changes in net assets: the equity items with a non-zero figure, in "
-          "table order; zero figures are left out");
+    x.Doc(
+        "the statement of changes in net assets: the equity items with a non-zero figure, in "
+        "table order; zero figures are left out");
     x.Open("<xs:complexType>");
     x.Open("<xs:sequence>");
     x.Open("<xs:element name=\"Select\">");
@@ -252,8 +262,7 @@ void ChangesInNetAssets(Xsd& x) {
     x.Close("</xs:restriction>");
     x.Close("</xs:simpleType>");
     x.Close("</xs:element>");
-    x.Open("<xs:element name=\"ChangesNetAssetsItem\"" +
-           Occurs(0, report::kEquityItems) + ">");
+    x.Open("<xs:element name=\"ChangesNetAssetsItem\"" + Occurs(0, report::kEquityItems) + ">");
     x.Open("<xs:complexType>");
     x.Open("<xs:sequence>");
     x.Open("<xs:element name=\"AccountList\">");
@@ -309,7 +318,8 @@ void NoteElement(Xsd& x, int row) {
           std::to_string(r.level));
     x.Open("<xs:complexType>");
     x.Open("<xs:sequence>");
-    x.Line("<xs:element name=\"Line\" type=\"xs:string\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>");
+    x.Line(
+        "<xs:element name=\"Line\" type=\"xs:string\" minOccurs=\"0\" maxOccurs=\"unbounded\"/>");
     int e = NotesSubtreeEnd(row);
     for (int child = row + 1; child < e; child = NotesSubtreeEnd(child)) {
         NoteElement(x, child);
@@ -321,9 +331,10 @@ void NoteElement(Xsd& x, int row) {
 
 void NotesList(Xsd& x) {
     x.Open("<xs:element name=\"ListNotesNonConsolidated\" minOccurs=\"0\">");
-    x.Doc("the notes list, only when notes are exported: the displayed notes of the switched-on "
-          "groups, each with its text lines first and the displayed notes below it nested "
-          "inside, in the order of the notes element table");
+    x.Doc(
+        "the notes list, only when notes are exported: the displayed notes of the switched-on "
+        "groups, each with its text lines first and the displayed notes below it nested "
+        "inside, in the order of the notes element table");
     x.Open("<xs:complexType>");
     x.Open("<xs:sequence>");
     for (int row = 0; row < report::kNotesElementRows && report::kNotesElementTable[row].id > 0;
@@ -387,7 +398,9 @@ std::string ReportSchemaText() {
     x.Line("     of the report writer; do not edit: run fsexport-schema > docs/report.xsd.");
     x.Line("     The file itself is Shift_JIS (code page 932) with CR LF line ends, one element");
     x.Line("     a line, indented with one tab per level. -->");
-    x.Open("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" elementFormDefault=\"unqualified\">");
+    x.Open(
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+        "elementFormDefault=\"unqualified\">");
     SimpleTypes(x);
     x.Open("<xs:element name=\"REPORT\">");
     x.Open("<xs:complexType>");

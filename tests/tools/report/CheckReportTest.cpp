@@ -50,8 +50,9 @@ TEST(CheckReport, TheGoodReportIsValidAndEveryCheckHolds) {
     EXPECT_TRUE(o.report.faults.empty()) << text;
     EXPECT_THAT(text, HasSubstr("balance sheet: assets = liabilities + net assets: ok (520,000)"));
     EXPECT_THAT(text, HasSubstr("net income: income statement = changes in net assets: ok"));
-    EXPECT_THAT(text, HasSubstr("cost schedule: goods manufactured = the cost of goods manufactured "
-                                "in the cost of sales: ok (30,000)"));
+    EXPECT_THAT(text,
+                HasSubstr("cost schedule: goods manufactured = the cost of goods manufactured "
+                          "in the cost of sales: ok (30,000)"));
     EXPECT_THAT(text, HasSubstr("equity 資本金: closing balance = the balance sheet's: ok"));
     EXPECT_THAT(text, Not(HasSubstr("differs")));
     EXPECT_THAT(text, HasSubstr("r.xml: valid;"));
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "/REPORT/DATA/StatementChangesNetAssets/ChangesNetAssetsItem[1]/AccountList: "
                   "schema:"},
         FileFault{"note_at_the_wrong_level", "<ItemDescriptionOtherNotes>\r\n",
-                  "<ItemNameOtherNotes>\r\n\t\t\t\t</ItemNameOtherNotes>\r\n\t\t\t\t<NoteBalanceSheet>\r\n"
+                  "<ItemNameOtherNotes>\r\n\t\t\t\t</"
+                  "ItemNameOtherNotes>\r\n\t\t\t\t<NoteBalanceSheet>\r\n"
                   "\t\t\t\t</NoteBalanceSheet>\r\n\t\t\t\t<ItemDescriptionOtherNotes>\r\n",
                   "/REPORT/DATA/ListNotesNonConsolidated/ItemsOtherNotes/NoteBalanceSheet: "
                   "schema: Element 'NoteBalanceSheet': This element is not expected."},
@@ -199,31 +201,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "<BalanceEndCurrentPeriod>400000</BalanceEndCurrentPeriod>",
                     "equity 資本金: closing balance = the balance sheet's: differs: changes in net "
                     "assets 400,000, balance sheet 500,000, difference -100,000"},
-        FigureFault{"equity_opening_and_change_against_closing",
-                    "<TotalChangesItemsDuringPeriod>20000</TotalChangesItemsDuringPeriod>",
-                    "<TotalChangesItemsDuringPeriod>19000</TotalChangesItemsDuringPeriod>",
-                    "equity 繰越利益剰余金: previous balance + changes = closing balance: differs: "
-                    "previous balance + changes 19,000, closing balance 20,000, difference -1,000"}),
+        FigureFault{
+            "equity_opening_and_change_against_closing",
+            "<TotalChangesItemsDuringPeriod>20000</TotalChangesItemsDuringPeriod>",
+            "<TotalChangesItemsDuringPeriod>19000</TotalChangesItemsDuringPeriod>",
+            "equity 繰越利益剰余金: previous balance + changes = closing balance: differs: "
+            "previous balance + changes 19,000, closing balance 20,000, difference -1,000"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CheckReport, AnUnclassifiedFixedAssetInAllThreeSubsectionsDiffersAsExpected) {
     // As the writer lists it: in each subsection, while the host's section accounts hold it once
     // in the non-current assets only.
     std::string text = GoodReportUtf8();
-    for (const char* sub : {"PropertyPlantAndEquipment", "IntangibleAssets",
-                            "InvestmentsAndOtherAssets"}) {
+    for (const char* sub :
+         {"PropertyPlantAndEquipment", "IntangibleAssets", "InvestmentsAndOtherAssets"}) {
         text = Edited(text, std::string("\t\t\t\t\t</") + sub + ">",
                       std::string("\t\t\t\t\t\t<Item Label=\"未分類固定資産\">1234</Item>\r\n") +
                           "\t\t\t\t\t</" + sub + ">");
         text = Edited(text, std::string("<") + sub + ">",
                       std::string("<") + sub + " Label=\"x\" Amount=\"\">");
     }
-    text = Edited(text, "<NoncurrentAssets>", "<NoncurrentAssets Label=\"固定資産\" Amount=\"1234\">");
+    text =
+        Edited(text, "<NoncurrentAssets>", "<NoncurrentAssets Label=\"固定資産\" Amount=\"1234\">");
     text = Edited(text, "<Assets Label=\"資産の部\" Amount=\"520000\">",
                   "<Assets Label=\"資産の部\" Amount=\"521234\">");
     text = Edited(text, "<NetAssets Label=\"純資産の部\" Amount=\"520000\">",
                   "<NetAssets Label=\"純資産の部\" Amount=\"521234\">");
-    text = Edited(text, "<Item Label=\"資本金\">500000</Item>", "<Item Label=\"資本金\">501234</Item>");
+    text = Edited(text, "<Item Label=\"資本金\">500000</Item>",
+                  "<Item Label=\"資本金\">501234</Item>");
     text = Edited(text, "<BalanceEndCurrentPeriod>500000</BalanceEndCurrentPeriod>",
                   "<BalanceEndCurrentPeriod>501234</BalanceEndCurrentPeriod>");
     text = Edited(text, "<BalanceEndPreviousPeriod>500000</BalanceEndPreviousPeriod>",
@@ -231,11 +236,12 @@ TEST(CheckReport, AnUnclassifiedFixedAssetInAllThreeSubsectionsDiffersAsExpected
     CheckOutcome o = Check(text);
     std::string out = CheckText(o);
     EXPECT_EQ(o.ExitStatus(), 0) << out;
-    EXPECT_THAT(out, HasSubstr("section PropertyPlantAndEquipment = the sum of its items and "
-                               "subsections: differs as expected: PropertyPlantAndEquipment 0, its "
-                               "items and subsections 1,234, difference -1,234: the non-current "
-                               "assets without a subclass (未分類固定資産 1,234) are listed in each "
-                               "of the three subsections"));
+    EXPECT_THAT(out,
+                HasSubstr("section PropertyPlantAndEquipment = the sum of its items and "
+                          "subsections: differs as expected: PropertyPlantAndEquipment 0, its "
+                          "items and subsections 1,234, difference -1,234: the non-current "
+                          "assets without a subclass (未分類固定資産 1,234) are listed in each "
+                          "of the three subsections"));
     EXPECT_THAT(out, HasSubstr("section NoncurrentAssets = the sum of its items and subsections: "
                                "differs as expected: NoncurrentAssets 1,234, its items and "
                                "subsections 0, difference 1,234"));
@@ -245,8 +251,10 @@ TEST(CheckReport, AnUnclassifiedFixedAssetInAllThreeSubsectionsDiffersAsExpected
 TEST(CheckReport, NetIncomeBroughtIntoTheYearDiffersAsExpectedWhenTheIncomeStatementAddsUp) {
     // A period from the introduction month: the income statement carries 5,000 brought in.
     std::string text = GoodReportUtf8();
-    text = Edited(text, "<NetSales Label=\"売上高\" Amount=\"50000\">\r\n\t\t\t\t<Item Label=\"製品売上高\">50000",
-                  "<NetSales Label=\"売上高\" Amount=\"55000\">\r\n\t\t\t\t<Item Label=\"製品売上高\">55000");
+    text = Edited(
+        text,
+        "<NetSales Label=\"売上高\" Amount=\"50000\">\r\n\t\t\t\t<Item Label=\"製品売上高\">50000",
+        "<NetSales Label=\"売上高\" Amount=\"55000\">\r\n\t\t\t\t<Item Label=\"製品売上高\">55000");
     text = Edited(text, "<GrossProfit Label=\"売上総利益\" Amount=\"20000\">",
                   "<GrossProfit Label=\"売上総利益\" Amount=\"25000\">");
     text = Edited(text, "<NetIncome Label=\"当期純利益\" Amount=\"20000\">",

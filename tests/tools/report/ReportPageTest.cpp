@@ -39,7 +39,8 @@ TEST(ReportPage, AmountsWithSeparatorsAndTheTriangleForNegatives) {
 TEST(ReportPage, HeaderStatementsGridNotesAndChecksOnOneSelfContainedPage) {
     fsx::tools::CheckOutcome o = fsx::tools::CheckReportBytes(
         "r.xml", SmallReport("<Item Label=\"現金\">520000</Item>",
-                             "<Item Label=\"現金\">521000</Item>\r\n\t\t\t\t\t<Item Label=\"貸倒引当金\">-1000</Item>"));
+                             "<Item Label=\"現金\">521000</Item>\r\n\t\t\t\t\t<Item "
+                             "Label=\"貸倒引当金\">-1000</Item>"));
     std::string h = fsx::tools::ReportPageHtml(o, {"4月～3月"});
     EXPECT_THAT(h, HasSubstr("<meta charset=\"utf-8\">"));
     EXPECT_THAT(h, HasSubstr("<td id=\"company\">株式会社テスト工業</td>"));
@@ -78,9 +79,10 @@ TEST(ReportPage, ChecksThatDifferAndFaultsStandOutAtTheTop) {
     std::string h = fsx::tools::ReportPageHtml(o, {});
     EXPECT_THAT(h, HasSubstr("<td id=\"months\">（レポートには記録されていません）</td>"));
     EXPECT_THAT(h, HasSubstr("<p class=\"verdict bad\">"));
-    EXPECT_THAT(h, HasSubstr("<tr class=\"differs\"><td class=\"status\">differs</td><td>balance "
-                             "sheet: assets = liabilities + net assets</td><td>differs: assets "
-                             "520,100, liabilities + net assets 520,000, difference 100</td></tr>"));
+    EXPECT_THAT(h,
+                HasSubstr("<tr class=\"differs\"><td class=\"status\">differs</td><td>balance "
+                          "sheet: assets = liabilities + net assets</td><td>differs: assets "
+                          "520,100, liabilities + net assets 520,000, difference 100</td></tr>"));
     EXPECT_THAT(h, HasSubstr("<td class=\"label\">資産の部&lt;</td>"));
 }
 
@@ -93,7 +95,8 @@ TEST(ReportPage, OneCsvPerStatementWithLabelLevelAmountAndTheGrid) {
     EXPECT_EQ(files[1].name, "income-statement.csv");
     EXPECT_EQ(files[2].name, "cost-schedule.csv");
     EXPECT_EQ(files[3].name, "changes-in-net-assets.csv");
-    EXPECT_EQ(files[0].text.rfind("科目,階層,金額\r\n資産の部,1,520000\r\n流動資産,2,520000\r\n", 0), 0u);
+    EXPECT_EQ(
+        files[0].text.rfind("科目,階層,金額\r\n資産の部,1,520000\r\n流動資産,2,520000\r\n", 0), 0u);
     EXPECT_THAT(files[0].text, HasSubstr("\r\n\"現金, \"\"小口\"\"\",3,520000\r\n"));
     EXPECT_THAT(files[0].text, HasSubstr("\r\n負債の部,1,\r\n"));
     EXPECT_EQ(files[3].text,
