@@ -135,8 +135,9 @@ def xml_files(work):
     found = {}
     for folder, _, names in os.walk(work):
         for name in names:
-            if name.lower().endswith(".xml"):
-                path = os.path.join(folder, name)
+            path = os.path.join(folder, name)
+            # A link is followed where it points: to a file of the work folder, found itself.
+            if name.lower().endswith(".xml") and not os.path.islink(path):
                 st = os.stat(path)
                 found[path] = (st.st_size, st.st_mtime_ns)
     return found
