@@ -39,7 +39,7 @@ def main():
     with open(GOLDEN, "rb") as f:
         data = f.read()
     with open(faulty, "wb") as f:
-        f.write(data.replace(b'Amount="716790600"', b'Amount="716790601"'))
+        f.write(data.replace(b'Amount="716790600"', b'Amount="716791600"'))
 
     expect([check, GOLDEN], 0, "check of the sample")
     expect([check, faulty], 1, "check of a report that does not balance")
@@ -52,8 +52,8 @@ def main():
     try:
         j = json.loads(p.stdout)
         if j["exit"] != 1 or not any(c["check"] == "balance-sheet" and c["status"] == "differs"
-                                     and c["difference"] == 1 for c in j["checks"]):
-            failures.append("check --json: no differing balance-sheet check of 1 yen")
+                                     and c["difference"] == 1000 for c in j["checks"]):
+            failures.append("check --json: no differing balance-sheet check of 1,000 yen")
     except (json.JSONDecodeError, KeyError) as e:
         failures.append(f"check --json: not the documented object: {e}")
 
@@ -66,7 +66,7 @@ def main():
     sjis = os.path.join(out, "csv-cp932")
     expect([view, faulty, "-o", page, "--csv", sjis, "--csv-encoding", "cp932"], 0,
            "view of a faulty report with cp932 CSV")
-    for folder, bom, assets in ((utf8, True, 716790600), (sjis, False, 716790601)):
+    for folder, bom, assets in ((utf8, True, 716790600), (sjis, False, 716791600)):
         names = sorted(os.listdir(folder))
         if names != ["balance-sheet.csv", "changes-in-net-assets.csv", "cost-schedule.csv",
                      "income-statement.csv"]:

@@ -1,5 +1,6 @@
 #include "tools/report/AccountingChecks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <span>
@@ -115,9 +116,12 @@ class Checker {
     void Add(CheckResult r) { results_.push_back(std::move(r)); }
 
     // Compares two figures and adds the result; expected tells whether a difference follows
-    // from the rules, and why.
+    // from the rules, and why. cut is the number of whole-yen amounts that one side adds up
+    // where the other side is one amount cut from the same fractions of a yen: each amount is
+    // truncated by less than a yen, so such sums may differ by up to cut - 1 yen.
     void Compare(std::string check, const ReportNode& at, std::string title, Figure left,
-                 Figure right, const std::function<std::string(std::int64_t)>& expected = {}) {
+                 Figure right, const std::function<std::string(std::int64_t)>& expected = {},
+                 std::int64_t cut = 0) {
         CheckResult r;
         r.check = std::move(check);
         r.path = at.Path();
@@ -130,6 +134,12 @@ class Checker {
             r.status = CheckStatus::Ok;
         } else {
             std::string why = expected ? expected(d) : std::string();
+            if (why.empty() && cut > 1 && d > -cut && d < cut) {
+                why = "each of the " + std::to_string(cut) +
+                      " amounts is cut to whole yen before they are added, which may lose up "
+                      "to " +
+                      std::to_string(cut - 1) + " yen against the amount cut once";
+            }
             r.status = why.empty() ? CheckStatus::Differs : CheckStatus::DiffersAsExpected;
             r.reason = std::move(why);
         }
@@ -196,8 +206,10 @@ class Checker {
         if (!node) return s;
         s.amount = node.AmountAttribute();
         if (node.HasAmount() && !s.amount) s.amountBroken = true;
+        std::int64_t count = 0;
         for (const ReportNode& c : node.Children()) {
             s.hasParts = true;
+            ++count;
             if (c.Name() == "Item") {
                 std::optional<std::int64_t> v = c.TextAmount();
                 if (!v) {
@@ -221,7 +233,7 @@ class Checker {
                 NotChecked("section-sum", node, title, "the figures leave the 64-bit range");
             } else {
                 Compare("section-sum", node, title, {name, *s.amount},
-                        {"its items and subsections", s.parts.value}, UnclassifiedReason());
+                        {"its items and subsections", s.parts.value}, UnclassifiedReason(), count);
             }
         }
         return s;
@@ -232,6 +244,7 @@ class Checker {
         Sum running;
         std::string formula;
         bool broken = false;
+        std::int64_t terms = 0;
         for (const Step& step : steps) {
             ReportNode e = st.Child(step.element);
             if (!e) continue;
@@ -239,6 +252,7 @@ class Checker {
                 Section s = SectionOf(e);
                 broken |= s.FigureBroken() || s.Overflow();
                 running.Add(s.Figure(), step.sign);
+                ++terms;
                 formula +=
                     formula.empty() ? (step.sign < 0 ? "- " : "") : (step.sign < 0 ? " - " : " + ");
                 formula += step.element;
@@ -254,12 +268,13 @@ class Checker {
                 addsUp = false;
             } else {
                 Compare("statement-total", e, title, {step.element, *amount},
-                        {formula.empty() ? "0" : formula, running.value});
+                        {formula.empty() ? "0" : formula, running.value}, {}, terms);
                 if (results_.back().status != CheckStatus::Ok) addsUp = false;
             }
             if (amount) {
                 running = Sum{*amount};
                 broken = false;
+                terms = 1;
             }
             formula = step.element;
         }
@@ -284,7 +299,7 @@ class Checker {
             return;
         }
         Compare("balance-sheet", bs, title, {"assets", a.Figure()},
-                {"liabilities + net assets", right.value}, UnclassifiedReason());
+                {"liabilities + net assets", right.value}, UnclassifiedReason(), 2);
     }
 
     static ReportNode EquityItem(const ReportNode& cna, std::string_view name) {
@@ -391,6 +406,7 @@ class Checker {
             Sum onSheet;
             bool any = false;
             bool sheetBroken = false;
+            std::int64_t accounts = 0;
             for (const ReportNode& i : na.Children("Item")) {
                 std::string label = i.Attribute("Label").value_or("");
                 if (!name.empty() && label.compare(0, name.size(), name) == 0) {
@@ -398,6 +414,7 @@ class Checker {
                     if (!v) sheetBroken = true;
                     onSheet.Add(v.value_or(0));
                     any = true;
+                    ++accounts;
                 }
             }
             if (!any) {
@@ -419,7 +436,8 @@ class Checker {
                            "a figure is no integer or out of range");
             } else {
                 Compare("equity-change", item, changeTitle,
-                        {"previous balance + changes", opened.value}, {"closing balance", current});
+                        {"previous balance + changes", opened.value}, {"closing balance", current},
+                        {}, std::max<std::int64_t>(accounts, 1) + 1);
             }
         }
         const std::string title = "equity items: closing balances = the balance sheet's net assets";
@@ -430,7 +448,8 @@ class Checker {
             NotChecked("equity-total", cna, title, "a figure is no integer or out of range");
         } else {
             Compare("equity-total", cna, title, {"changes in net assets", closingTotal.value},
-                    {"balance sheet", netAssets.Figure()});
+                    {"balance sheet", netAssets.Figure()}, {},
+                    static_cast<std::int64_t>(na.Children("Item").size()));
         }
     }
 

@@ -6,6 +6,8 @@
 //
 // Where the writer's rules make two figures differ in a sound report, the check says so
 // (DiffersAsExpected) with the reason, instead of calling it a fault:
+// - every amount is cut to whole yen by itself, so a sum of n of them may differ from the one
+//   amount of their section's account by up to n - 1 yen;
 // - a non-current asset without a subclass is listed in each of the three subsections, while
 //   the amounts of the subsections (and of the non-current assets) come from the host's
 //   section accounts;

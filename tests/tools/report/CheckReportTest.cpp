@@ -268,6 +268,29 @@ TEST(CheckReport, NetIncomeBroughtIntoTheYearDiffersAsExpectedWhenTheIncomeState
                                "into the year before the chosen months"));
 }
 
+TEST(CheckReport, SumsOfAmountsCutToWholeYenMayFallShortByLessThanAYenEach) {
+    // Two accounts of 260,000.6 yen: 260,000 each in the report, 520,001 in their section.
+    std::string text = Edited(GoodReportUtf8(),
+                              "<CurrentAssets Label=\"流動資産\" Amount=\"520000\">\r\n"
+                              "\t\t\t\t\t<Item Label=\"現金\">520000</Item>",
+                              "<CurrentAssets Label=\"流動資産\" Amount=\"520001\">\r\n"
+                              "\t\t\t\t\t<Item Label=\"現金\">260000</Item>\r\n"
+                              "\t\t\t\t\t<Item Label=\"小口現金\">260000</Item>");
+    CheckOutcome o = Check(text);
+    std::string out = CheckText(o);
+    EXPECT_EQ(o.ExitStatus(), 0) << out;
+    EXPECT_THAT(out, HasSubstr("section CurrentAssets = the sum of its items and subsections: "
+                               "differs as expected: CurrentAssets 520,001, its items and "
+                               "subsections 520,000, difference 1: each of the 2 amounts is cut "
+                               "to whole yen before they are added"));
+
+    // Two yen short with two amounts is more than cutting explains.
+    CheckOutcome far = Check(Edited(text, "Amount=\"520001\"", "Amount=\"520002\""));
+    EXPECT_THAT(CheckText(far),
+                HasSubstr("section CurrentAssets = the sum of its items and subsections: differs: "
+                          "CurrentAssets 520,002, its items and subsections 520,000, difference 2"));
+}
+
 TEST(CheckReport, JsonCarriesFaultsAndChecksAsOneObject) {
     CheckOutcome o = Check(Edited(GoodReportUtf8(), "<Assets Label=\"資産の部\" Amount=\"520000\">",
                                   "<Assets Label=\"資産の部\" Amount=\"x\">"));
