@@ -1,8 +1,8 @@
 #include "framework/ProgramMain.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -12,6 +12,7 @@
 #include "framework/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/PathMapping.h"
+#include "framework/ScriptFile.h"
 #include "framework/Session.h"
 #include "framework/Transcript.h"
 #include "framework/WinApp.h"
@@ -40,6 +41,7 @@ bool ReadWhole(std::istream& in, std::string& text) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
+
 
 std::string BaseName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -78,7 +80,9 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
 
     std::string ui = o.ui;
     if (ui == "auto")
-        ui = !o.script && HasFrontEnd("tty") && ::isatty(0) && ::isatty(1) ? "tty" : "script";
+        // The terminal front end draws on the terminal itself, so a redirected standard output
+        // does not stand in its way.
+        ui = !o.script && HasFrontEnd("tty") && platform::StandardInputIsTerminal() ? "tty" : "script";
     if (!HasFrontEnd(ui)) return Fail("this build has no " + ui + " front end");
 
     std::string commandLine;
@@ -110,10 +114,12 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
         std::string text;
         std::string source = o.script.value_or("-");
         if (source == "-") {
+            // Someone typing the script should know that the program waits for it.
+            if (platform::StandardInputIsTerminal()) Diagnose("reading script lines from the terminal; end with Ctrl+D");
             if (!ReadWhole(std::cin, text)) return Fail("cannot read the script from standard input");
         } else {
-            std::ifstream in(source, std::ios::binary);
-            if (!in || !ReadWhole(in, text)) return Fail("cannot read the script " + source);
+            std::string why;
+            if (!platform::ReadScriptFile(source, text, why)) return Fail("cannot read the script " + source + ": " + why);
         }
         session.SetFrontEnd(std::make_unique<script::ScriptFrontEnd>(session, script::ParseScript(text)));
     } else {
@@ -136,9 +142,12 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     app->exeName_ = BaseName(info.name);
     app->m_pszExeName = app->exeName_.c_str();
 
+    // The application answers TRUE from InitInstance only when it has done its work; every
+    // other end (cancelled, refused, failed) is exit status 1, unless an error says 2.
+    bool initialised = false;
     try {
         // No main window: after InitInstance the message loop has nothing to run.
-        app->InitInstance();
+        initialised = app->InitInstance() != FALSE;
         if (session.Interrupted()) {
             Diagnose("the run was ended by " + session.Interruption());
             session.RaiseExitStatus(2);
@@ -148,6 +157,7 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     } catch (const std::exception& e) {
         return Fail(std::string("the run stopped: ") + e.what());
     }
+    session.RaiseExitStatus(initialised ? 0 : 1);
     int status = session.ExitStatus();
     transcript.reset();
     return status;
