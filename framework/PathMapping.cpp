@@ -377,6 +377,8 @@ fs::path AbsoluteDirectory(const std::string& dir) {
 
 }  // namespace
 
+std::string PathOptionsUsageNote() { return {}; }
+
 std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string& error) {
     const std::string quoted = "\"" + std::string(entry) + "\"";
     if (entry.size() < 2 || entry[1] != '=') {

@@ -120,6 +120,9 @@ private:
 // "\\SERVER\SHARE=DIR[,ro]"; a relative DIR is taken from the process's directory. Nothing,
 // with a reason in error, when the entry is malformed: a letter outside A-Z, an unknown word
 // after the folder, or a DIR that is not an existing folder.
+// What the usage text adds below --drive and --share on this platform (empty where they work).
+std::string PathOptionsUsageNote();
+
 std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string& error);
 std::optional<ShareMapping> ParseShareOption(std::string_view entry, std::string& error);
 

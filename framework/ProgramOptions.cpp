@@ -160,6 +160,7 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "                                   TYPE fixed (default), removable, remote, cdrom,\n"
         "                                   ramdisk or unknown; Z: is / unless mapped\n"
         "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n" +
+        platform::PathOptionsUsageNote() +
         std::string(tty ? "  --no-mouse                       the terminal leaves the mouse alone [FSEXPORT_NO_MOUSE]\n" : "") +
         "  --help, --version\n"
         "\n"

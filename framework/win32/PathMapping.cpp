@@ -172,6 +172,11 @@ ScopedPathMapping::~ScopedPathMapping() {
 
 PathMapping& ScopedPathMapping::Get() { return *Override(); }
 
+std::string PathOptionsUsageNote() {
+    return "                                   (neither exists on Windows: paths name the real\n"
+           "                                   drives and shares)\n";
+}
+
 std::optional<DriveMapping> ParseDriveOption(std::string_view, std::string& error) {
     error = "drives are not mapped on Windows: paths name the real drives";
     return std::nullopt;
