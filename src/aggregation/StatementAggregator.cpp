@@ -1,6 +1,7 @@
 #include "src/aggregation/StatementAggregator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "host/ClRuleKamoku.h"
@@ -83,8 +84,13 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
 
     const int start = findInfo->item[0].value;
     const int end = findInfo->item[1].value;
+    // The year-end closing entries belong to the period when the conditions carry position 18
+    // after the bounds: as item 3, or as item 4 behind the half-year closing position 15 (the
+    // last month of a six-month year with the interim flag).
     const bool withYearEnd =
-        findInfo->item[1].connector != 0 && findInfo->item[2].value == kYearEndPosition;
+        findInfo->item[1].connector != 0 &&
+        std::any_of(std::begin(findInfo->item) + 2, std::end(findInfo->item),
+                    [](const auto& item) { return item.value == kYearEndPosition; });
     const bool withHalfYear = dataInfo->interimFlag == 1 && end == kHalfYearPosition;
     // Whether the amounts brought into the year belong to the period for accounts outside the
     // balance sheet: only when the period starts no later than the month of introduction, or at the
