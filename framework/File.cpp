@@ -118,6 +118,10 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     }
     int mode = access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
     if (create) mode |= O_CREAT;
+    // A file that is only read must be a regular file, and is opened without waiting: a named
+    // pipe in its place would keep the open (and every read) waiting for a writer for good.
+    const bool readOnly = !Writes(access) && !create;
+    if (readOnly) mode |= O_NONBLOCK;
     int fd = ::open(r.path->posix.c_str(), mode | O_CLOEXEC, 0666);
     if (fd < 0) {
         DWORD code = fsx::platform::Win32ErrorFromErrno(errno);
@@ -126,7 +130,8 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
         return FALSE;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (readOnly && !S_ISREG(st.st_mode)) ||
+        (readOnly && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
         Fill(error, ERROR_ACCESS_DENIED, path);
         return FALSE;

@@ -9,6 +9,8 @@
 //   that write or read.
 // - modeCreate creates the file or empties it (modeNoTruncate keeps it); the file is always
 //   binary (typeText and typeBinary change nothing).
+// - A file opened only for reading must be a regular file (a named pipe or a device is refused
+//   as access denied, without waiting for it).
 // - Failures throw CFileException by value: catch (CFileException& e). Open answers FALSE
 //   instead and fills the error object when one is given. The destructor closes quietly.
 #pragma once

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "NamedPipe.h"
 #include "TempDir.h"
 #include "framework/AtomicFile.h"
 #include "framework/File.h"
@@ -74,6 +75,28 @@ TEST_F(FileTest, FailuresAreFileExceptions) {
     CFile f;
     EXPECT_FALSE(f.Open(tooLong.c_str(), CFile::modeCreate | CFile::modeWrite));
     EXPECT_THROW(f.Write("x", 1), CFileException);  // a write on a file that did not open
+}
+
+// What is only read must be a regular file: a named pipe is refused at once, not waited on.
+TEST_F(FileTest, ReadingRefusesWhatIsNotARegularFile) {
+    fsx::test::MakeNamedPipe(dir.Path() / "pipe");
+    const auto [opened, cause] = fsx::test::Within(dir.Path() / "pipe", [] {
+        CFile file;
+        CFileException e;
+        const BOOL ok = file.Open("C:\\pipe", CFile::modeRead | CFile::shareDenyNone, &e);
+        return std::pair{ok, e.m_cause};
+    });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(cause, CFileException::accessDenied);
+    CFileException e;
+    CFile device;
+    EXPECT_FALSE(device.Open("Z:\\dev\\zero", CFile::modeRead, &e));  // it would never end
+    // A regular file read afterwards is read as ever (waiting reads, whole).
+    dir.Write("plain.txt", std::string(70000, 'a'));
+    CFile plain;
+    ASSERT_TRUE(plain.Open("C:\\plain.txt", CFile::modeRead));
+    std::string buffer(80000, '\0');
+    EXPECT_EQ(plain.Read(buffer.data(), static_cast<UINT>(buffer.size())), 70000u);
 }
 
 TEST_F(FileTest, StatusAndReplacingWhole) {
