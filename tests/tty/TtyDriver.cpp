@@ -97,6 +97,6 @@ DriverApp theDriver;
 int main(int argc, char** argv) {
     fsx::resources::RegisterDialogTemplates();
     fsx::framework::tty::RegisterTtyFrontEnd();
-    fsx::framework::SetInterruptionHandler([] { theDriver.result = 2; });
+    fsx::framework::SetRunFailureHandler([] { theDriver.result = 2; });
     return fsx::framework::RunApplication(argc, argv, {"TtyDriver", "Driver", "1.0"}, nullptr);
 }
