@@ -4,6 +4,7 @@
 #include <iterator>
 #include <new>
 
+#include "framework/WinApp.h"
 #include "host/ClRuleKamoku.h"
 #include "host/ClSaveKessansho.h"
 #include "src/aggregation/FigureName.h"
@@ -100,6 +101,8 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
 
     // Every sum is read, however many there are.
     for (unsigned long i = 0; i < count; ++i) {
+        // A run that is being ended from outside stops between figures, as after a failure.
+        if (fsx::framework::StopRequested()) return 0;
         if (progressWindow_ != nullptr) progressWindow_->Sweep();
 
         StKAMOKUSUMINFO sum{};

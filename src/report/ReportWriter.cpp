@@ -9,6 +9,7 @@
 #include "framework/Cp932.h"
 #include "framework/File.h"
 #include "framework/Win32Files.h"
+#include "framework/WinApp.h"
 #include "host/Records.h"
 #include "src/dialogs/ProgressWindow.h"
 #include "src/report/NoteIndex.h"
@@ -101,7 +102,9 @@ int ReportWriter::WriteReport(const char* outputPath, std::int16_t functionId,
         out.Close();
         written = sections && closed != 0 && !out.Failed();
     }
-    if (written && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    // Up to the rename, a run that is being ended from outside leaves the old report in place.
+    if (written && !fsx::framework::StopRequested() &&
+        MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         return 1;
     }
     DeleteFileA(temporary.c_str());

@@ -1,6 +1,7 @@
 #include "src/report/XmlOutput.h"
 
 #include "framework/File.h"
+#include "framework/WinApp.h"
 
 XmlOutput::~XmlOutput() { Close(); }
 
@@ -25,18 +26,27 @@ int XmlOutput::WriteLine(const std::string& line) {
         failed_ = true;
         return 0;
     }
+    // A run that is being ended from outside writes no further line: the report fails here as
+    // at a write that fails.
+    if (fsx::framework::StopRequested()) {
+        return Fail();
+    }
     try {
         file_->Write(line.data(), static_cast<UINT>(line.size()));
     } catch (CFileException&) {
-        failed_ = true;
-        opened_ = false;
-        try {
-            file_->Close();
-        } catch (CFileException&) {
-        }
-        return 0;
+        return Fail();
     }
     return 1;
+}
+
+int XmlOutput::Fail() {
+    failed_ = true;
+    opened_ = false;
+    try {
+        file_->Close();
+    } catch (CFileException&) {
+    }
+    return 0;
 }
 
 int XmlOutput::WriteText(std::string_view text) { return WriteLine(std::string(text)); }

@@ -6,7 +6,8 @@
 //
 // The file object belongs to the caller, who creates it before Open and destroys it after
 // Close. After the first failed write the file is closed and every later write fails too, so
-// callers may stop at the first 0 and pass it up.
+// callers may stop at the first 0 and pass it up. Once the run is being ended from outside
+// (fsx::framework::StopRequested), the next write fails in the same way.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,8 @@ class XmlOutput {
 
   private:
     int WriteLine(const std::string& line);
+    // After a failed write: closes the file; every later write fails. 0.
+    int Fail();
     static void AppendAttributes(std::string& line, const char* attr1, const char* value1,
                                  const char* attr2, const char* value2);
     static void AppendIndent(std::string& line, int level);
