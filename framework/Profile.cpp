@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/AsciiText.h"
+#include "framework/AtomicFile.h"
 #include "framework/Cp932.h"
-#include "framework/File.h"
 
 namespace {
 
@@ -30,25 +30,11 @@ struct Section {
     std::vector<Entry> entries;
 };
 
-// The file's bytes. As with the Windows profile functions, a file that cannot be read (a
-// folder or a named pipe of that name, a read error) is as if it were not there.
-std::optional<std::string> ReadWholeFile(const char* fileName) {
-    CFile file;
-    if (!file.Open(fileName != nullptr ? fileName : "", CFile::modeRead | CFile::shareDenyNone)) {
-        return std::nullopt;
-    }
-    std::string text;
-    try {
-        char buffer[4096];
-        while (UINT n = file.Read(buffer, sizeof buffer)) text.append(buffer, n);
-    } catch (CFileException&) {
-        return std::nullopt;
-    }
-    return text;
-}
-
 std::optional<std::vector<Section>> ReadProfile(const char* fileName) {
-    std::optional<std::string> bytes = ReadWholeFile(fileName);
+    // As with the Windows profile functions, a file that cannot be read (a folder or a named
+    // pipe of that name, a read error) is as if it were not there.
+    std::optional<std::string> bytes =
+        fsx::platform::ReadRegularFile(fileName != nullptr ? fileName : "");
     if (!bytes) return std::nullopt;
     const std::string& text = *bytes;
     std::vector<Section> sections;

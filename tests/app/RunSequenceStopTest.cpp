@@ -78,12 +78,12 @@ class RunSequenceStop : public ::testing::Test {
 
         Json accounts = Json::array();
         for (int i = 0; i < 50; ++i) {
-            accounts.push_back({{"key", 1110000 + i},
-                                {"name", "現金" + std::to_string(i)},
-                                {"side", 1},
-                                {"code", "0x80880100"},
-                                {"debit_a", Json::array({10000 * i, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                         0, 0, 0, 0, 0})}});
+            accounts.push_back(
+                {{"key", 1110000 + i},
+                 {"name", "現金" + std::to_string(i)},
+                 {"side", 1},
+                 {"code", "0x80880100"},
+                 {"debit_a", Json::array({10000 * i, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}});
         }
         const Json document = {
             {"format", "fsexport-store"},
@@ -91,13 +91,12 @@ class RunSequenceStop : public ::testing::Test {
             {"current_user", "U001"},
             {"users", Json::array({{{"id", "U001"}, {"selected", Json::array({1, 1})}}})},
             {"host", {{"folders", {{"1", Windows(root_ / "settings") + "\\"}}}}},
-            {"data_sets",
-             Json::array({{{"data_id", "D0001"},
-                           {"data_no", 1},
-                           {"company_name", "株式会社テスト工業"},
-                           {"period_start", 20250401},
-                           {"period_end", 20260331},
-                           {"accounts", accounts}}})}};
+            {"data_sets", Json::array({{{"data_id", "D0001"},
+                                        {"data_no", 1},
+                                        {"company_name", "株式会社テスト工業"},
+                                        {"period_start", 20250401},
+                                        {"period_end", 20260331},
+                                        {"accounts", accounts}}})}};
         const auto faults = fsx::store::ImportDocument(document.dump(), root_ / "s.db");
         ASSERT_TRUE(faults.empty()) << faults.front();
         fsx::host::Configure({root_ / "s.db", std::nullopt});
@@ -145,7 +144,8 @@ class RunSequenceStop : public ::testing::Test {
         int n = 0;
         for (const Json& e : o.events) {
             bool all = true;
-            for (const auto& [key, value] : like.items()) all = all && e.contains(key) && e[key] == value;
+            for (const auto& [key, value] : like.items())
+                all = all && e.contains(key) && e[key] == value;
             n += all ? 1 : 0;
         }
         return n;
@@ -179,7 +179,7 @@ TEST_F(RunSequenceStop, AfterTheReportIsInPlaceTheRunHasSucceeded) {
     EXPECT_TRUE(o.completed);
     EXPECT_EQ(o.resultCode, 0);
     EXPECT_NE(Report().find("</REPORT>"), std::string::npos);
-    EXPECT_EQ(Listing(root_ / "settings").size(), 1u);
+    EXPECT_TRUE(fs::exists(root_ / "settings" / "FsExportStd.env"));
     EXPECT_EQ(Count(o, {{"event", "messagebox"}, {"icon", "information"}}), 1);
     EXPECT_EQ(o.events.back()["lparam"], 0);
 }

@@ -19,6 +19,8 @@ A scenario is data (scenarios/NAME.json):
                 the file's exact content (UTF-8 here, written as code page 932)
   files         further files beside the executable: name -> content (code page 932)
   read_only     files (of files) given the read-only attribute: no write permission
+  modes         files (of files) -> their permission bits, an octal text ("600")
+  links         symbolic links to make: name -> the text of the link
   args          the host's command-line arguments (default none)
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
@@ -28,9 +30,10 @@ A scenario is data (scenarios/NAME.json):
                   "Esc", or text);
                 signal: the signal sent to the program ("SIGTERM", "SIGHUP", "SIGINT");
                 when: "writing": once a new file in the folder `watch` (relative to the work
-                  folder) has bytes, the program is stopped (SIGSTOP), the file is checked to
-                  be still there, and the signal is sent as it goes on (SIGCONT), so that it
-                  surely comes while the file grows; "finished": once the progress window has
+                  folder; a new name, or a file without a name that the program holds open)
+                  has bytes, the program is stopped (SIGSTOP), the file is checked to be still
+                  new, and the signal is sent as it goes on (SIGCONT), so that it surely comes
+                  while the file grows; "finished": once the progress window has
                   ended (the report is in place), while the completion box waits
   expect        exit: exit status (default 0)
                 events: the whole transcript, event by event; each expected event names
@@ -45,6 +48,9 @@ A scenario is data (scenarios/NAME.json):
                   file (with the replacements made in it first), or null for a file that
                   must not exist
                 listings: folder (relative to the work folder) -> the names it holds
+                links: name -> the text of the symbolic link it must be, or null for a name
+                  that must not be a link
+                modes: file -> its permission bits, an octal text
                 report_checks: [{"file": path, "args": [...]}]: check_report.py reads the
                   report back against the run's store document, with these arguments
   per_edition   edition -> a dictionary merged into the scenario for that edition
@@ -159,6 +165,14 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         write_file(os.path.join(work, name), content)
     for name in sc.get("read_only", []):
         os.chmod(os.path.join(work, name), 0o444)
+    for name, mode in sc.get("modes", {}).items():
+        os.chmod(os.path.join(work, name), int(mode, 8))
+    for name, text in sc.get("links", {}).items():
+        path = os.path.join(work, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if os.path.lexists(path):
+            os.remove(path)
+        os.symlink(text, path)
 
     store = sc.get("store", "small")
     db = os.path.join(work, f"company{n}.db")
@@ -271,6 +285,16 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         held = sorted(os.listdir(path)) if os.path.isdir(path) else None
         if held != sorted(names):
             failures.append(f"{folder} holds {held}, expected {sorted(names)}")
+    for name, text in exp.get("links", {}).items():
+        path = os.path.join(work, name)
+        actual = os.readlink(path) if os.path.islink(path) else None
+        if actual != text:
+            failures.append(f"{name} is link {actual!r}, expected {text!r}")
+    for name, mode in exp.get("modes", {}).items():
+        path = os.path.join(work, name)
+        actual = oct(os.stat(path).st_mode & 0o7777)[2:] if os.path.exists(path) else None
+        if actual != mode:
+            failures.append(f"{name} has mode {actual}, expected {mode}")
     for check in exp.get("report_checks", []):
         run = subprocess.run([sys.executable, os.path.join(HERE, "check_report.py"),
                               os.path.join(work, check["file"]), "--store",
@@ -344,15 +368,29 @@ def run_in_terminal(cmd, env, work, transcript, terminal):
             os.write(master, KEYS.get(key, key.encode()))
         sig = getattr(signal, terminal["signal"])
         if terminal["when"] == "writing":
-            folder = os.path.join(work, terminal["watch"])
+            folder = os.path.realpath(os.path.join(work, terminal["watch"]))
             before = set(os.listdir(folder))
             grown = []
 
-            def growing():
-                for name in set(os.listdir(folder)) - before:
+            def new_files():
+                """New files of the folder: by name, and the program's descriptors of files in
+                it that have no name yet (an unnamed temporary file)."""
+                paths = [os.path.join(folder, n) for n in set(os.listdir(folder)) - before]
+                fds = f"/proc/{proc.pid}/fd"
+                for fd in os.listdir(fds) if os.path.isdir(fds) else []:
                     try:
-                        if os.path.getsize(os.path.join(folder, name)) > 0:
-                            grown.append(name)
+                        target = os.readlink(os.path.join(fds, fd))
+                    except OSError:
+                        continue
+                    if target.startswith(folder + "/") and target.endswith(" (deleted)"):
+                        paths.append(os.path.join(fds, fd))
+                return paths
+
+            def growing():
+                for path in new_files():
+                    try:
+                        if os.path.getsize(path) > 0:
+                            grown.append(path)
                             return True
                     except OSError:
                         pass
@@ -361,7 +399,7 @@ def run_in_terminal(cmd, env, work, transcript, terminal):
             problem = wait_for("a new file grew in " + terminal["watch"], growing)
             if problem is None:
                 proc.send_signal(signal.SIGSTOP)
-                if not os.path.exists(os.path.join(folder, grown[0])):
+                if grown[0] not in new_files():
                     problem = f"{grown[0]} was gone before the signal: the run was too quick"
                 proc.send_signal(sig)
                 proc.send_signal(signal.SIGCONT)
