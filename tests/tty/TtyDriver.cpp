@@ -80,7 +80,9 @@ class DriverApp : public CWinApp {
                             .c_str(),
                         caption.c_str(), MB_OK | MB_ICONINFORMATION);
         }
-        return FALSE;
+        // The scene was played (exit status 0), unless it was ended from outside: then it did
+        // not complete, and the host hears of a failure.
+        return fsx::framework::StopRequested() ? FALSE : TRUE;
     }
     int ExitInstance() override {
         ::SetForegroundWindow(kHost);
