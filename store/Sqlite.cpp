@@ -83,6 +83,12 @@ std::string Statement::Text(int column) const {
     return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(n));
 }
 
+std::string_view Statement::TextView(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p == nullptr ? std::string_view() : std::string_view(p, static_cast<std::size_t>(n));
+}
+
 const void* Statement::Blob(int column, std::size_t& size) const {
     const void* p = sqlite3_column_blob(stmt_, column);
     size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
