@@ -48,7 +48,8 @@ StoreReader::StoreReader(const std::string& path) {
     if (::stat(path.c_str(), &file) != 0) throw StoreError(std::strerror(errno));
     if (S_ISDIR(file.st_mode)) throw StoreError("is a directory");
     if (::access(path.c_str(), R_OK) != 0) throw StoreError(std::strerror(errno));
-    db_ = std::make_unique<Database>(path, SQLITE_OPEN_READONLY);
+    // One thread reads through the connection: SQLite need not lock it on every column.
+    db_ = std::make_unique<Database>(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     {
         Statement s(*db_, "PRAGMA application_id");
         if (!s.Step() || s.Int(0) != kApplicationId) throw StoreError("not a company store");

@@ -2,6 +2,12 @@
 
 #include "framework/File.h"
 
+namespace {
+
+constexpr std::size_t kFileBufferBytes = 64 * 1024;
+
+}  // namespace
+
 XmlOutput::~XmlOutput() { Close(); }
 
 std::int16_t XmlOutput::Open(CFile* file, const char* path) {
@@ -14,6 +20,9 @@ std::int16_t XmlOutput::Open(CFile* file, const char* path) {
     // Created, or emptied when it exists; write only, not shared. A failure shows at the first
     // write.
     opened_ = file_->Open(path, CFile::modeCreate | CFile::modeWrite) != 0;
+    // Lines are handed over one at a time; the file object gathers them into large writes
+    // (a failed one fails the write, Flush or Close that makes it).
+    file_->SetWriteBuffer(kFileBufferBytes);
     return 0;
 }
 

@@ -5,8 +5,10 @@
 // special characters become entity references. Lines of any length are written whole.
 //
 // The file object belongs to the caller, who creates it before Open and destroys it after
-// Close. After the first failed write the file is closed and every later write fails too, so
-// callers may stop at the first 0 and pass it up.
+// Close. Open gives it a write buffer of 64 KiB, so a failure may show only at a later write,
+// at the file's Flush or at Close (Failed() then answers true). After the first failed write
+// the file is closed and every later write fails too, so callers may stop at the first 0 and
+// pass it up.
 #pragma once
 
 #include <cstdint>
