@@ -116,6 +116,7 @@ DialogWindow* WindowSystem::CreateDialogWindow(UINT templateId, HWND parent,
     }
     DialogWindow* raw = dialog.get();
     dialogs_[h] = std::move(dialog);
+    ForgetLookUps();
     return raw;
 }
 
@@ -132,17 +133,22 @@ void WindowSystem::DestroyDialog(HWND h) {
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), h), zOrder_.end());
     modal_.erase(std::remove(modal_.begin(), modal_.end(), &d), modal_.end());
     dialogs_.erase(it);
+    ForgetLookUps();
     NoteFocus();
 }
 
 DialogWindow* WindowSystem::FindDialog(HWND h) const {
+    if (lastDialog_.valid && lastDialog_.key == h) return lastDialog_.found;
     auto it = dialogs_.find(h);
-    return it == dialogs_.end() ? nullptr : it->second.get();
+    lastDialog_ = {h, it == dialogs_.end() ? nullptr : it->second.get(), true};
+    return lastDialog_.found;
 }
 
 Control* WindowSystem::FindControl(HWND h) const {
+    if (lastControl_.valid && lastControl_.key == h) return lastControl_.found;
     auto it = controls_.find(h);
-    return it == controls_.end() ? nullptr : it->second;
+    lastControl_ = {h, it == controls_.end() ? nullptr : it->second, true};
+    return lastControl_.found;
 }
 
 bool WindowSystem::IsProgramWindow(HWND h) const {
@@ -203,6 +209,7 @@ void WindowSystem::NoteFocus() {
 // ---- dialog life ----
 
 void WindowSystem::Raise(DialogWindow& dialog) {
+    if (!zOrder_.empty() && zOrder_.back() == dialog.Handle()) return;  // on top already
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), dialog.Handle()), zOrder_.end());
     zOrder_.push_back(dialog.Handle());
 }

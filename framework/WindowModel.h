@@ -238,6 +238,21 @@ private:
     Session& session_;
     std::map<HWND, std::unique_ptr<DialogWindow>> dialogs_;
     std::map<HWND, Control*> controls_;
+    // Look-ups come in long runs on the same windows (a progress sweep sends to one bar and
+    // raises one dialog, thousands of times over): the last answer of each look-up is kept
+    // until a window is created or destroyed.
+    template <class T>
+    struct LastLookUp {
+        HWND key = nullptr;
+        T* found = nullptr;
+        bool valid = false;
+    };
+    mutable LastLookUp<DialogWindow> lastDialog_;
+    mutable LastLookUp<Control> lastControl_;
+    void ForgetLookUps() {
+        lastDialog_.valid = false;
+        lastControl_.valid = false;
+    }
     std::vector<HWND> zOrder_;  // shown dialogs, topmost last
     std::vector<DialogWindow*> modal_;
     std::map<HWND, bool> foreignEnabled_;

@@ -48,7 +48,10 @@ int XmlOutput::WriteLine(const std::string& line) {
     return 1;
 }
 
-int XmlOutput::WriteText(std::string_view text) { return WriteLine(std::string(text)); }
+int XmlOutput::WriteText(std::string_view text) {
+    line_.assign(text);
+    return WriteLine(line_);
+}
 
 void XmlOutput::AppendIndent(std::string& line, int level) {
     if (level > 0) {
@@ -68,72 +71,81 @@ void XmlOutput::AppendAttributes(std::string& line, const char* attr1, const cha
         line += ' ';
         line += name;
         line += "=\"";
-        line += Escape(value);
+        AppendEscaped(line, value);
         line += '"';
     }
 }
 
 int XmlOutput::WriteStartTag(const char* name, int level, const char* attr1, const char* value1,
                              const char* attr2, const char* value2) {
-    std::string line;
-    AppendIndent(line, level);
-    line += '<';
-    line += name;
-    AppendAttributes(line, attr1, value1, attr2, value2);
-    line += ">\r\n";
-    return WriteLine(line);
+    line_.clear();
+    AppendIndent(line_, level);
+    line_ += '<';
+    line_ += name;
+    AppendAttributes(line_, attr1, value1, attr2, value2);
+    line_ += ">\r\n";
+    return WriteLine(line_);
 }
 
 int XmlOutput::WriteElement(const char* name, std::string_view text, int level, const char* attr1,
                             const char* value1, const char* attr2, const char* value2) {
-    std::string line;
-    AppendIndent(line, level);
-    line += '<';
-    line += name;
-    AppendAttributes(line, attr1, value1, attr2, value2);
-    line += '>';
-    line += Escape(text);
-    line += "</";
-    line += name;
-    line += ">\r\n";
-    return WriteLine(line);
+    line_.clear();
+    AppendIndent(line_, level);
+    line_ += '<';
+    line_ += name;
+    AppendAttributes(line_, attr1, value1, attr2, value2);
+    line_ += '>';
+    AppendEscaped(line_, text);
+    line_ += "</";
+    line_ += name;
+    line_ += ">\r\n";
+    return WriteLine(line_);
 }
 
 int XmlOutput::WriteEndTag(const char* name, int level) {
-    std::string line;
-    AppendIndent(line, level);
-    line += "</";
-    line += name;
-    line += ">\r\n";
-    return WriteLine(line);
+    line_.clear();
+    AppendIndent(line_, level);
+    line_ += "</";
+    line_ += name;
+    line_ += ">\r\n";
+    return WriteLine(line_);
 }
 
 std::string XmlOutput::Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
+    AppendEscaped(out, text);
+    return out;
+}
+
+void XmlOutput::AppendEscaped(std::string& out, std::string_view text) {
+    std::size_t plain = 0;  // the bytes from here on are copied in one piece
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
             case '&':
-                out += "&amp;";
+                entity = "&amp;";
                 break;
             case '>':
-                out += "&gt;";
+                entity = "&gt;";
                 break;
             case '<':
-                out += "&lt;";
+                entity = "&lt;";
                 break;
             case '"':
-                out += "&quot;";
+                entity = "&quot;";
                 break;
             case '\'':
-                out += "&apos;";
+                entity = "&apos;";
                 break;
             default:
-                out += c;
-                break;
+                continue;
         }
+        out.append(text.substr(plain, i - plain));
+        out += entity;
+        plain = i + 1;
     }
-    return out;
+    out.append(text.substr(plain));
 }
 
 std::int16_t XmlOutput::Close() {

@@ -46,6 +46,8 @@ class XmlOutput {
     // The text with & > < " ' replaced by their entity references; every other byte unchanged
     // (a second byte of a double-byte character never equals one of the five).
     static std::string Escape(std::string_view text);
+    // The same, appended to out.
+    static void AppendEscaped(std::string& out, std::string_view text);
 
     // Closes the bound file, if any; 0.
     std::int16_t Close();
@@ -62,6 +64,7 @@ class XmlOutput {
 
     CFile* file_ = nullptr;
     std::string path_;
+    std::string line_;  // the line being made; kept so that its storage is reused
     bool opened_ = false;  // the file object holds an open file
     bool failed_ = false;
 };
