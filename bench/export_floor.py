@@ -134,15 +134,18 @@ def store(name, doc):
 
 
 def timed(command, ok=(0,), **kw):
-    """Wall time (s) and peak resident memory (KiB) of one process."""
+    """Wall time (s) and peak resident memory (KiB) of one process.
+
+    The memory comes from GNU time: a process forked from this big interpreter would count its
+    pages too."""
+    report = os.path.join(WORK, "time.out")
     start = time.perf_counter()
-    p = subprocess.Popen(command, **kw)
-    _, status, usage = os.wait4(p.pid, 0)
+    status = subprocess.call(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + command, **kw)
     elapsed = time.perf_counter() - start
-    p.returncode = os.waitstatus_to_exitcode(status)
-    if p.returncode not in ok:
-        raise SystemExit("%s ended with %d" % (command[0], p.returncode))
-    return elapsed, usage.ru_maxrss
+    if status not in ok:
+        raise SystemExit("%s ended with %d" % (command[0], status))
+    with open(report) as f:
+        return elapsed, int(f.read().split()[-1])
 
 
 def environment(folder):
@@ -180,8 +183,9 @@ def main():
     for path in (EXE, STORE_TOOL):
         if not os.path.exists(path):
             raise SystemExit("build first: cmake --build --preset default (no %s)" % path)
-    if shutil.which("sqlite3") is None:
-        raise SystemExit("sqlite3 is missing (apt-get install sqlite3)")
+    for tool, package in (("sqlite3", "sqlite3"), ("/usr/bin/time", "time")):
+        if shutil.which(tool) is None:
+            raise SystemExit("%s is missing (bash scripts/deps.sh installs it)" % package)
     os.makedirs(WORK, exist_ok=True)
     results = {}
     for n in SIZES:

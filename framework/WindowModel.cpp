@@ -208,10 +208,11 @@ void WindowSystem::NoteFocus() {
 
 // ---- dialog life ----
 
-void WindowSystem::Raise(DialogWindow& dialog) {
-    if (!zOrder_.empty() && zOrder_.back() == dialog.Handle()) return;  // on top already
+bool WindowSystem::Raise(DialogWindow& dialog) {
+    if (!zOrder_.empty() && zOrder_.back() == dialog.Handle()) return false;  // on top already
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), dialog.Handle()), zOrder_.end());
     zOrder_.push_back(dialog.Handle());
+    return true;
 }
 
 void WindowSystem::ShowDialog(DialogWindow& dialog) {
@@ -389,10 +390,8 @@ bool WindowSystem::SetForeground(HWND h) {
     if (h == nullptr) return false;
     if (Control* c = FindControl(h)) h = c->Dialog().Handle();
     if (DialogWindow* d = FindDialog(h)) {
-        if (d->visible_) {
-            Raise(*d);
-            NoteFocus();
-        }
+        // Every other change of the focus notes itself: only a new order can move it here.
+        if (d->visible_ && Raise(*d)) NoteFocus();
         return true;
     }
     foreignNumbers_.insert(NumberFromHwnd(h));
@@ -402,10 +401,7 @@ bool WindowSystem::SetForeground(HWND h) {
 }
 
 void WindowSystem::BringToTop(HWND h) {
-    if (DialogWindow* d = FindDialog(h); d != nullptr && d->visible_) {
-        Raise(*d);
-        NoteFocus();
-    }
+    if (DialogWindow* d = FindDialog(h); d != nullptr && d->visible_ && Raise(*d)) NoteFocus();
 }
 
 void WindowSystem::Update(HWND h) {

@@ -230,7 +230,8 @@ private:
     HWND NewHandle();
     FocusState CurrentFocus() const;
     void NoteFocus();
-    void Raise(DialogWindow& dialog);
+    // Puts the dialog on top; false when it was there already.
+    bool Raise(DialogWindow& dialog);
     void ShowDialog(DialogWindow& dialog);
     void DispatchPosted();
     LRESULT SendToControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam);

@@ -119,11 +119,14 @@ long ClRuleKamoku::MoveNext(StKAMOKUSUMINFO* record) {
         if (!m_state->sums) {
             m_state->reader = company.reader;
             m_state->sums = std::make_unique<fsx::store::StoreReader::Accounts>(
-                *m_state->reader, d->storeKey, m_state->next);
+                *m_state->reader, d->storeKey, static_cast<std::int64_t>(m_state->next));
         }
-        if (!m_state->sums->Next(a)) {
-            DiagnoseStoreFault(company, "a data set has fewer accounts than it counts");
-            return kFailed;
+        std::int64_t position = 0;
+        if (!m_state->sums->Next(a, position) ||
+            position != static_cast<std::int64_t>(m_state->next)) {
+            throw fsx::store::StoreError("the accounts of data set " +
+                                         fsx::cp932::ToUtf8Lossy(d->info.dataId) +
+                                         " are not numbered 0, 1, 2, ... in order");
         }
         fsx::cp932::FromUtf8(a.name, m_state->name);
         fsx::cp932::FromUtf8(a.totalName, m_state->totalName);

@@ -109,7 +109,7 @@ bool LoadTexts(const Company& company, DataSet& dataSet) {
 std::optional<std::uint64_t> AccountCount(const Company& company, DataSet& dataSet) {
     if (!dataSet.accountCount) {
         try {
-            dataSet.accountCount = company.reader->AccountCount(dataSet.storeKey);
+            dataSet.accountCount = company.reader->AccountEnd(dataSet.storeKey);
         } catch (const store::StoreError& e) {
             DiagnoseStoreFault(company, e.what());
         }

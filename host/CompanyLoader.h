@@ -23,7 +23,8 @@ std::optional<Company> LoadCompany(const std::string& path, const std::optional<
 bool LoadTexts(const Company& company, DataSet& dataSet);
 
 // The data set's number of accounts, read the first time; none, with one line on stderr, when
-// it cannot be read.
+// it cannot be read. It is taken from the accounts' positions, which the import numbers from
+// 0 in document order; the sum walk checks each position it delivers against it.
 std::optional<std::uint64_t> AccountCount(const Company& company, DataSet& dataSet);
 
 // One line on stderr for a store that fails while it is read after connecting.

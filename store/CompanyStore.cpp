@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "store/DocumentReader.h"
 #include "store/Sqlite.h"
@@ -230,10 +231,11 @@ Document ReadStore(const std::string& path) {
         doc = reader.ReadCompany(keys);
         for (std::size_t i = 0; i < keys.size(); ++i) {
             DataSet& d = doc.dataSets[i];
-            d.accounts.reserve(reader.AccountCount(keys[i]));
-            StoreReader::Accounts accounts(reader, keys[i], 0);
+            StoreReader::Accounts accounts(reader, keys[i],
+                                           std::numeric_limits<std::int64_t>::min());
             Account a;
-            while (accounts.Next(a)) d.accounts.push_back(a);
+            std::int64_t position = 0;
+            while (accounts.Next(a, position)) d.accounts.push_back(a);
             reader.ReadTexts(keys[i], d);
         }
         if (reader.HasRowsOfNoDataSet()) throw StoreError("a row belongs to no data set");

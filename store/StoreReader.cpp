@@ -133,10 +133,15 @@ void StoreReader::ReadTexts(std::int64_t key, DataSet& into) {
     }
 }
 
-std::uint64_t StoreReader::AccountCount(std::int64_t key) {
-    Statement s(*db_, "SELECT count(*) FROM accounts WHERE data_set = ?");
+std::uint64_t StoreReader::AccountEnd(std::int64_t key) {
+    Statement s(*db_, "SELECT max(position) FROM accounts WHERE data_set = ?");
     s.Bind(1, key);
-    return s.Step() ? static_cast<std::uint64_t>(s.Int(0)) : 0;
+    if (!s.Step() || s.IsNull(0)) return 0;
+    const std::int64_t last = s.Int(0);
+    if (last < 0 || last == std::numeric_limits<std::int64_t>::max()) {
+        throw StoreError("an account position out of range");
+    }
+    return static_cast<std::uint64_t>(last) + 1;
 }
 
 bool StoreReader::HasRowsOfNoDataSet() {
@@ -148,32 +153,31 @@ bool StoreReader::HasRowsOfNoDataSet() {
     return s.Step() && s.Int(0) != 0;
 }
 
-StoreReader::Accounts::Accounts(StoreReader& reader, std::int64_t key, std::uint64_t offset)
+StoreReader::Accounts::Accounts(StoreReader& reader, std::int64_t key, std::int64_t from)
     : query_(std::make_unique<Statement>(
           *reader.db_,
-          "SELECT key, name, total_name, row_kind, side, code, debit_a, credit_a, debit_b,"
-          " credit_b FROM accounts WHERE data_set = ? ORDER BY position LIMIT -1 OFFSET ?")) {
-    if (offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        throw StoreError("an account offset out of range");
-    }
-    query_->Bind(1, key).Bind(2, static_cast<std::int64_t>(offset));
+          "SELECT position, key, name, total_name, row_kind, side, code, debit_a, credit_a,"
+          " debit_b, credit_b FROM accounts WHERE data_set = ? AND position >= ?"
+          " ORDER BY position")) {
+    query_->Bind(1, key).Bind(2, from);
 }
 
 StoreReader::Accounts::~Accounts() = default;
 
-bool StoreReader::Accounts::Next(Account& a) {
+bool StoreReader::Accounts::Next(Account& a, std::int64_t& position) {
     Statement& s = *query_;
     if (!s.Step()) return false;
-    a.key = Narrow<std::int32_t>(s.Int(0), "accounts");
-    a.name.assign(s.TextView(1));
-    a.totalName.assign(s.TextView(2));
-    a.rowKind = Narrow<std::int8_t>(s.Int(3), "accounts");
-    a.side = Narrow<std::uint8_t>(s.Int(4), "accounts");
-    a.code = Narrow<std::uint32_t>(s.Int(5), "accounts");
+    position = s.Int(0);
+    a.key = Narrow<std::int32_t>(s.Int(1), "accounts");
+    a.name.assign(s.TextView(2));
+    a.totalName.assign(s.TextView(3));
+    a.rowKind = Narrow<std::int8_t>(s.Int(4), "accounts");
+    a.side = Narrow<std::uint8_t>(s.Int(5), "accounts");
+    a.code = Narrow<std::uint32_t>(s.Int(6), "accounts");
     SumArray* arrays[4] = {&a.debitA, &a.creditA, &a.debitB, &a.creditB};
     for (int i = 0; i < 4; ++i) {
         std::size_t size = 0;
-        const void* data = s.Blob(6 + i, size);
+        const void* data = s.Blob(7 + i, size);
         DecodeSums(data, size, *arrays[i]);
     }
     return true;

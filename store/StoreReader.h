@@ -34,22 +34,25 @@ class StoreReader {
     Document ReadCompany(std::vector<std::int64_t>& keys);
     // The data set's texts and text faults.
     void ReadTexts(std::int64_t key, DataSet& into);
-    std::uint64_t AccountCount(std::int64_t key);
+    // One past the highest position of the data set's accounts (0 without accounts), read from
+    // the index alone. The import numbers a data set's accounts 0, 1, 2, ... in document
+    // order, so this is their number in a store that it wrote.
+    std::uint64_t AccountEnd(std::int64_t key);
     // True when an account, text or text fault belongs to no data set (the schema's foreign
     // keys forbid it; only a reader of the whole store looks).
     bool HasRowsOfNoDataSet();
 
-    // A data set's accounts in document order, from the offset-th on, one at a time from an
-    // open query. The cursor must not outlive its reader.
+    // A data set's accounts in document order (by position), from the position `from` on,
+    // one at a time from an open query. The cursor must not outlive its reader.
     class Accounts {
       public:
-        Accounts(StoreReader& reader, std::int64_t key, std::uint64_t offset);
+        Accounts(StoreReader& reader, std::int64_t key, std::int64_t from);
         ~Accounts();
         Accounts(const Accounts&) = delete;
         Accounts& operator=(const Accounts&) = delete;
-        // Fills account with the next one (its strings reuse their storage); false after the
-        // last.
-        bool Next(Account& account);
+        // Fills account and its position with the next one (the strings reuse their storage);
+        // false after the last.
+        bool Next(Account& account, std::int64_t& position);
 
       private:
         std::unique_ptr<Statement> query_;
