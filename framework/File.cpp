@@ -182,20 +182,24 @@ UINT CFile::Read(void* buffer, UINT count) {
 void CFile::Write(const void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     if (!Writes(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
-    const auto* in = static_cast<const char*>(buffer);
+    WriteBuffered(static_cast<const char*>(buffer), count);
+}
+
+void CFile::WriteBuffered(const char* data, std::size_t count) {
     if (bufferLimit_ == 0) {
-        WriteAll(in, count);
+        WriteThrough(data, count);
         return;
     }
     if (buffer_.size() + count > bufferLimit_) Drain();
     if (count >= bufferLimit_) {
-        WriteAll(in, count);
+        WriteThrough(data, count);
         return;
     }
-    buffer_.insert(buffer_.end(), in, in + count);
+    buffer_.insert(buffer_.end(), data, data + count);
 }
 
-void CFile::WriteAll(const char* data, std::size_t count) {
+void CFile::WriteThrough(const char* data, std::size_t count) {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     std::size_t done = 0;
     while (done < count) {
         ssize_t n = ::write(fd_, data + done, count - done);
@@ -208,9 +212,9 @@ void CFile::WriteAll(const char* data, std::size_t count) {
 }
 
 void CFile::Drain() {
-    if (buffer_.empty() || fd_ < 0) return;
+    if (buffer_.empty()) return;
     try {
-        WriteAll(buffer_.data(), buffer_.size());
+        WriteThrough(buffer_.data(), buffer_.size());
     } catch (CFileException&) {
         buffer_.clear();
         throw;
@@ -246,7 +250,7 @@ void Unshare(const CFile* file, const std::uint64_t key[2]) {
 }  // namespace
 
 void CFile::Abort() {
-    buffer_.clear();
+    DropBuffer();
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;

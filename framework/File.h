@@ -121,12 +121,20 @@ public:
     static void Rename(const char* oldPath, const char* newPath);
     static void Remove(const char* path);
 
-private:
-    [[noreturn]] void Throw(int error) const;
-    void WriteAll(const char* data, std::size_t count);
-    // Hands the buffer's bytes to the file; the buffer is empty afterwards, also after a
+protected:
+    // For a file object that keeps its bytes elsewhere: it overrides Write to check its own
+    // state and then calls WriteBuffered, and WriteThrough to take the bytes; its Flush and
+    // Close call Drain first, its Abort DropBuffer.
+    void WriteBuffered(const char* data, std::size_t count);
+    // Where written bytes go, buffered or not: this file's descriptor.
+    virtual void WriteThrough(const char* data, std::size_t count);
+    // Hands the buffer's bytes to WriteThrough; the buffer is empty afterwards, also after a
     // failure (which throws).
     void Drain();
+    void DropBuffer() { buffer_.clear(); }
+
+private:
+    [[noreturn]] void Throw(int error) const;
     int fd_ = -1;
     std::size_t bufferLimit_ = 0;
     std::vector<char> buffer_;

@@ -169,8 +169,6 @@ void Fill(Database& db, const Document& doc) {
     db.Execute("COMMIT");
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
 
 }  // namespace
 
