@@ -111,7 +111,10 @@ def document(accounts, small=False, big=True):
 
 def generator_stamp():
     h = hashlib.sha256()
-    for path in (__file__, os.path.join(ROOT, "sample/company.json"), STORE_TOOL):
+    # The stores depend on the generator, the sample and the store's schema.
+    for path in (__file__, os.path.join(ROOT, "sample/company.json"),
+                 os.path.join(ROOT, "store/CompanyStore.cpp"),
+                 os.path.join(ROOT, "store/CompanyStore.h")):
         with open(path, "rb") as f:
             h.update(f.read())
     return h.hexdigest()[:16]

@@ -285,6 +285,7 @@ bool EndsWithBackslash(std::string_view text) {
 }
 
 std::size_t CutLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();  // every character fits
     std::size_t end = 0;
     while (end < text.size()) {
         std::size_t len = CharLength(text, end);

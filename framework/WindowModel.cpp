@@ -388,8 +388,13 @@ HWND WindowSystem::GetFocus() const {
 
 bool WindowSystem::SetForeground(HWND h) {
     if (h == nullptr) return false;
-    if (Control* c = FindControl(h)) h = c->Dialog().Handle();
-    if (DialogWindow* d = FindDialog(h)) {
+    // The dialog's handle is asked first: that is what the progress window passes, and each
+    // look-up then keeps its own answer (handles of dialogs and controls never coincide).
+    DialogWindow* d = FindDialog(h);
+    if (d == nullptr) {
+        if (Control* c = FindControl(h)) d = &c->Dialog();
+    }
+    if (d != nullptr) {
         // Every other change of the focus notes itself: only a new order can move it here.
         if (d->visible_ && Raise(*d)) NoteFocus();
         return true;
@@ -405,9 +410,11 @@ void WindowSystem::BringToTop(HWND h) {
 }
 
 void WindowSystem::Update(HWND h) {
-    if (Control* c = FindControl(h)) h = c->Dialog().Handle();
-    if (DialogWindow* d = FindDialog(h); d != nullptr && d->visible_)
-        session_.Notify([&](EventObserver& o) { o.Repainted(*d); });
+    DialogWindow* d = FindDialog(h);  // first, as in SetForeground
+    if (d == nullptr) {
+        if (Control* c = FindControl(h)) d = &c->Dialog();
+    }
+    if (d != nullptr && d->visible_) session_.Notify([&](EventObserver& o) { o.Repainted(*d); });
 }
 
 bool WindowSystem::Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
