@@ -89,14 +89,18 @@ Converter& FromCp932() {
 class Utf8Cache {
   public:
     // Appends the conversion of utf8 to out; false (out partly written) at anything but a
-    // well-formed character of U+0000 to U+FFFF that code page 932 has.
+    // well-formed character of U+0000 to U+FFFF that code page 932 has. No character takes
+    // more bytes in code page 932 than in UTF-8, so the room of the input's length suffices.
     bool Convert(std::string_view utf8, std::string& out) {
+        const std::size_t start = out.size();
+        out.resize(start + utf8.size());
+        char* to = out.data() + start;
         const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
         const auto* end = p + utf8.size();
         while (p < end) {
             unsigned cp = *p;
             if (cp < 0x80) {
-                out += static_cast<char>(cp);
+                *to++ = static_cast<char>(cp);
                 ++p;
                 continue;
             }
@@ -116,9 +120,10 @@ class Utf8Cache {
             std::uint32_t entry = table_[cp];
             if (entry == kUnknown) entry = table_[cp] = Ask(cp);
             if (entry == kNone) return false;
-            if ((entry & kSingle) == 0) out += static_cast<char>(entry >> 8);
-            out += static_cast<char>(entry & 0xFF);
+            if ((entry & kSingle) == 0) *to++ = static_cast<char>(entry >> 8);
+            *to++ = static_cast<char>(entry & 0xFF);
         }
+        out.resize(static_cast<std::size_t>(to - out.data()));
         return true;
     }
 

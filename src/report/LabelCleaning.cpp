@@ -35,6 +35,19 @@ constexpr bool MayStartDropped(unsigned char c) {
     return false;
 }
 
+// True when the table string s stands in text at i.
+bool StandsAt(std::string_view text, std::size_t i, std::string_view s) {
+    if (s.size() > text.size() - i) {
+        return false;
+    }
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (text[i + k] != s[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 constexpr std::array<bool, 256> kMayStartDropped = [] {
     std::array<bool, 256> table{};
     for (int c = 0; c < 256; ++c) {
@@ -57,7 +70,7 @@ int ReportWriter::CleanLabel(std::string_view text, std::string& result) {
         if (kMayStartDropped[c]) {
             std::size_t dropped = 0;
             for (std::string_view s : kDroppedStrings) {
-                if (text.substr(i, s.size()) == s) {
+                if (StandsAt(text, i, s)) {
                     dropped = s.size();
                     break;
                 }

@@ -141,11 +141,11 @@ void XmlOutput::AppendEscaped(std::string& out, std::string_view text) {
             default:
                 continue;
         }
-        out.append(text.substr(plain, i - plain));
+        out.append(text.data() + plain, i - plain);
         out += entity;
         plain = i + 1;
     }
-    out.append(text.substr(plain));
+    out.append(text.data() + plain, text.size() - plain);
 }
 
 std::int16_t XmlOutput::Close() {
