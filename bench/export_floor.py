@@ -6,15 +6,17 @@ manufacturer with item accounts added to every statement section, every note sho
 in turn, best of several:
 
 - the floor: the sqlite3 shell reading every row the export needs to /dev/null, plus writing
-  the report's bytes to a new file (dd);
+  the report's bytes to a new file (dd), once plainly and once synced to the disk (the export
+  syncs its report and the report's folder before it says the report was written);
 - the export: FsExportStd through the script front end, the whole fiscal year into O:\\r.xml;
 - the dialog alone: the same program with an empty script (the dialog comes, and the script's
   end closes it).
 
-It prints the times and peak memory of each size, then the ratios: export / floor at 40,000
-accounts, the time per doubling of the accounts, peak memory, the time to the dialog of the
-biggest store against the smallest, and a 26-account data set in a store that also holds a
-40,000-account one against a store of its own.
+It prints the wall times, processor times (GNU time: 10 ms steps) and peak memory of each size,
+then the ratios: export / floor at 40,000 accounts (wall time against the plain and the synced
+floor, and processor time), the time per doubling of the accounts, peak memory, the time to
+the dialog of the biggest store against the smallest, and a 26-account data set in a store
+that also holds a 40,000-account one against a store of its own.
 
     python3 bench/export_floor.py [--runs N] [--sizes 3000,10000,...] [build folder]
 
@@ -22,6 +24,7 @@ The stores are kept in $TMPDIR/fsx-export-floor (built again when the generator 
 """
 import hashlib
 import json
+import math
 import os
 import re
 import shutil
@@ -136,19 +139,29 @@ def store(name, doc):
     return path
 
 
-def timed(command, ok=(0,), **kw):
-    """Wall time (s) and peak resident memory (KiB) of one process.
+class Run:
+    def __init__(self, wall, cpu, memory):
+        self.wall, self.cpu, self.memory = wall, cpu, memory  # s, s, KiB
 
-    The memory comes from GNU time: a process forked from this big interpreter would count its
-    pages too."""
+    def __add__(self, other):
+        return Run(self.wall + other.wall, self.cpu + other.cpu, max(self.memory, other.memory))
+
+
+def timed(command, ok=(0,), **kw):
+    """Wall time, processor time (user and system) and peak resident memory of one process.
+
+    They come from GNU time: a process forked from this big interpreter would count its pages
+    too."""
     report = os.path.join(WORK, "time.out")
     start = time.perf_counter()
-    status = subprocess.call(["/usr/bin/time", "-q", "-f", "%M", "-o", report] + command, **kw)
+    status = subprocess.call(["/usr/bin/time", "-q", "-f", "%U %S %M", "-o", report] + command,
+                             **kw)
     elapsed = time.perf_counter() - start
     if status not in ok:
         raise SystemExit("%s ended with %d" % (command[0], status))
     with open(report) as f:
-        return elapsed, int(f.read().split()[-1])
+        user, system, memory = f.read().split()[-3:]
+    return Run(elapsed, float(user) + float(system), int(memory))
 
 
 def environment(folder):
@@ -170,16 +183,17 @@ def export(db, folder, script):
                  stdout=subprocess.DEVNULL)
 
 
-def floor(db, report, folder):
+def floor(db, report, folder, durable):
+    """Reading the rows, then writing the report's bytes (durable: and syncing them, as the
+    export syncs its report)."""
     with open(os.devnull, "wb") as null:
-        read, _ = timed(["sqlite3", db, FLOOR_SQL], stdout=null)
-    written, _ = timed(["dd", "if=" + report, "of=" + os.path.join(folder, "copy.xml"), "bs=64k",
-                        "status=none"])
-    return read + written
+        read = timed(["sqlite3", db, FLOOR_SQL], stdout=null)
+    return read + timed(["dd", "if=" + report, "of=" + os.path.join(folder, "copy.xml"), "bs=64k",
+                         "status=none"] + (["conv=fsync"] if durable else []))
 
 
-def best(values):
-    return min(values)
+def best(runs, what="wall"):
+    return min(getattr(r, what) for r in runs)
 
 
 def main():
@@ -195,18 +209,22 @@ def main():
         db = store("accounts-%d" % n, document(n))
         folder = os.path.join(WORK, "run-%d" % n)
         shutil.rmtree(folder, ignore_errors=True)
-        exports, floors, dialogs, memory = [], [], [], 0
+        exports, floors, durable, dialogs = [], [], [], []
         for _ in range(RUNS):
-            t, rss = export(db, folder, SCRIPT)
-            exports.append(t)
-            memory = max(memory, rss)
-            floors.append(floor(db, os.path.join(folder, "r.xml"), folder))
-            dialogs.append(export(db, folder, "")[0])
+            exports.append(export(db, folder, SCRIPT))
+            report = os.path.join(folder, "r.xml")
+            floors.append(floor(db, report, folder, False))
+            durable.append(floor(db, report, folder, True))
+            dialogs.append(export(db, folder, ""))
         size = os.path.getsize(os.path.join(folder, "r.xml"))
-        results[n] = (best(exports), best(floors), best(dialogs), memory)
-        print("%7d accounts: export %7.1f ms, floor %7.1f ms, dialog %6.1f ms, peak %6.1f MiB,"
-              " report %5.1f MiB" % (n, best(exports) * 1e3, best(floors) * 1e3,
-                                     best(dialogs) * 1e3, memory / 1024, size / 2**20))
+        results[n] = dict(export=best(exports), cpu=best(exports, "cpu"), floor=best(floors),
+                          floor_cpu=best(floors, "cpu"), durable=best(durable),
+                          dialog=best(dialogs), memory=max(r.memory for r in exports))
+        r = results[n]
+        print("%7d accounts: export %7.1f ms (cpu %6.1f), floor %7.1f ms (cpu %6.1f, durable"
+              " %6.1f), dialog %5.1f ms, peak %5.1f MiB, report %4.1f MiB"
+              % (n, r["export"] * 1e3, r["cpu"] * 1e3, r["floor"] * 1e3, r["floor_cpu"] * 1e3,
+                 r["durable"] * 1e3, r["dialog"] * 1e3, r["memory"] / 1024, size / 2**20))
 
     alone = store("small-alone", document(0, small=True, big=False))
     beside = store("small-beside-40000", document(40000, small=True))
@@ -214,27 +232,31 @@ def main():
     for name, db in (("alone", alone), ("beside", beside)):
         folder = os.path.join(WORK, "run-small-" + name)
         shutil.rmtree(folder, ignore_errors=True)
-        small[name] = best([export(db, folder, SCRIPT)[0] for _ in range(RUNS)])
+        small[name] = best([export(db, folder, SCRIPT) for _ in range(RUNS)])
     print("26 accounts alone %.1f ms, beside 40,000 accounts %.1f ms"
           % (small["alone"] * 1e3, small["beside"] * 1e3))
 
     print()
     print("best of %d runs" % RUNS)
     if 40000 in results:
-        e, f, _, m = results[40000]
-        print("floor ratio (40,000 accounts):      %.2f  (target at most 1.3)" % (e / f))
-        print("peak memory (40,000 accounts):      %.1f MiB  (target at most 16)" % (m / 1024))
+        r = results[40000]
+        print("floor ratio (40,000 accounts):            %.2f  (target at most 1.3)"
+              % (r["export"] / r["floor"]))
+        print("  with the floor's report synced too:     %.2f" % (r["export"] / r["durable"]))
+        print("  in processor time:                      %.2f" % (r["cpu"] / r["floor_cpu"]))
+        print("peak memory (40,000 accounts):            %.1f MiB  (target at most 16)"
+              % (r["memory"] / 1024))
     sizes = sorted(results)
     for a, b in zip(sizes, sizes[1:]):
-        growth = (results[b][0] / results[a][0]) ** (0.6931471805599453 / (
-            __import__("math").log(b / a)))
-        print("time per doubling %6d -> %6d:  %.2f  (target at most 2.2)" % (a, b, growth))
+        growth = (results[b]["export"] / results[a]["export"]) ** (math.log(2) / math.log(b / a))
+        print("time per doubling %6d -> %6d:        %.2f  (target at most 2.2)" % (a, b, growth))
     if len(sizes) > 1:
         lo, hi = sizes[0], sizes[-1]
-        print("peak memory %d / %d accounts:  %.2f" % (hi, lo, results[hi][3] / results[lo][3]))
-        print("time to dialog %d / %d:        %.2f  (target about 1)"
-              % (hi, lo, results[hi][2] / results[lo][2]))
-    print("26 accounts beside 40,000 / alone:  %.2f  (target about 1)"
+        print("peak memory %d / %d accounts:       %.2f"
+              % (hi, lo, results[hi]["memory"] / results[lo]["memory"]))
+        print("time to dialog %d / %d accounts:    %.2f  (target about 1)"
+              % (hi, lo, results[hi]["dialog"] / results[lo]["dialog"]))
+    print("26 accounts beside 40,000 / alone:        %.2f  (target about 1)"
           % (small["beside"] / small["alone"]))
 
 
