@@ -19,6 +19,10 @@ the dialog of the biggest store against the smallest, and a 26-account data set 
 that also holds a 40,000-account one against a store of its own.
 
     python3 bench/export_floor.py [--runs N] [--sizes 3000,10000,...] [build folder]
+    python3 bench/export_floor.py --callgrind [--sizes ...] [build folder]
+
+With --callgrind each program runs once under valgrind and the instructions are compared
+instead of the times: on a busy machine the only figure that stays put.
 
 The stores are kept in $TMPDIR/fsx-export-floor (built again when the generator changes).
 """
@@ -36,11 +40,16 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ARGS = sys.argv[1:]
 RUNS = 7
 SIZES = [3000, 10000, 40000, 200000]
+CALLGRIND = False
 while ARGS[:1] and ARGS[0].startswith("--"):
     if ARGS[0] == "--runs":
         RUNS = int(ARGS[1])
     elif ARGS[0] == "--sizes":
         SIZES = [int(x) for x in ARGS[1].split(",")]
+    elif ARGS[0] == "--callgrind":
+        CALLGRIND = True
+        ARGS = ARGS[1:]
+        continue
     else:
         raise SystemExit(__doc__)
     ARGS = ARGS[2:]
@@ -192,6 +201,55 @@ def floor(db, report, folder, durable):
                          "status=none"] + (["conv=fsync"] if durable else []))
 
 
+def instructions(command, ok=(0,), **kw):
+    """The instructions that one run executes (callgrind): a measure that a busy machine does
+    not disturb."""
+    out = os.path.join(WORK, "callgrind.out")
+    status = subprocess.call(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
+                              "-q"] + command, stderr=subprocess.DEVNULL, **kw)
+    if status not in ok:
+        raise SystemExit("%s ended with %d under callgrind" % (command[0], status))
+    with open(out) as f:
+        for line in f:
+            if line.startswith("summary:") or line.startswith("totals:"):
+                return int(line.split()[1])
+    raise SystemExit("no totals in " + out)
+
+
+def count_instructions():
+    """--callgrind: instructions of the export and of the floor for each size."""
+    if shutil.which("valgrind") is None:
+        raise SystemExit("valgrind is missing (apt-get install valgrind)")
+    counts = {}
+    for n in SIZES:
+        db = store("accounts-%d" % n, document(n))
+        folder = os.path.join(WORK, "run-%d" % n)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        script = os.path.join(folder, "run.script")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write(SCRIPT)
+        exported = instructions([EXE, "--store", db, "--drive", "O=" + folder, "--ui", "script",
+                                 "--script", script, "--transcript", os.devnull],
+                                env=environment(folder), stdout=subprocess.DEVNULL)
+        with open(os.devnull, "wb") as null:
+            read = instructions(["sqlite3", db, FLOOR_SQL], stdout=null)
+        written = instructions(["dd", "if=" + os.path.join(folder, "r.xml"),
+                                "of=" + os.path.join(folder, "copy.xml"), "bs=64k", "status=none"])
+        counts[n] = (exported, read + written)
+        print("%7d accounts: export %6.1f M instructions, floor %6.1f M, ratio %.2f"
+              % (n, exported / 1e6, (read + written) / 1e6, exported / (read + written)))
+    sizes = sorted(counts)
+    print()
+    if 40000 in counts:
+        print("floor ratio in instructions (40,000 accounts): %.2f  (target at most 1.3)"
+              % (counts[40000][0] / counts[40000][1]))
+    for a, b in zip(sizes, sizes[1:]):
+        growth = (counts[b][0] / counts[a][0]) ** (math.log(2) / math.log(b / a))
+        print("instructions per doubling %6d -> %6d:      %.2f  (target at most 2.2)"
+              % (a, b, growth))
+
+
 def best(runs, what="wall"):
     return min(getattr(r, what) for r in runs)
 
@@ -204,6 +262,9 @@ def main():
         if shutil.which(tool) is None:
             raise SystemExit("%s is missing (bash scripts/deps.sh installs it)" % package)
     os.makedirs(WORK, exist_ok=True)
+    if CALLGRIND:
+        count_instructions()
+        return
     results = {}
     for n in SIZES:
         db = store("accounts-%d" % n, document(n))
