@@ -10,6 +10,7 @@
 #include "framework/AtomicFile.h"
 #include "store/DescriptorVfs.h"
 #include "store/DocumentReader.h"
+#include "store/RegularFile.h"
 #include "store/Sqlite.h"
 #include "store/StoreReader.h"
 
@@ -168,7 +169,6 @@ void Fill(Database& db, const Document& doc) {
     db.Execute("PRAGMA user_version = 1; PRAGMA application_id = 1179867219;");
     db.Execute("COMMIT");
 }
-
 
 }  // namespace
 

@@ -1,13 +1,11 @@
 #include "store/StoreReader.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
 #include "store/CompanyStore.h"
+#include "store/RegularFile.h"
 #include "store/Sqlite.h"
 
 namespace fsx::store {
@@ -43,11 +41,11 @@ void DecodeSums(const void* data, std::size_t size, SumArray& sums) {
 }  // namespace
 
 StoreReader::StoreReader(const std::string& path) {
-    // SQLite says "unable to open database file" for all of these.
-    struct stat file {};
-    if (::stat(path.c_str(), &file) != 0) throw StoreError(std::strerror(errno));
-    if (S_ISDIR(file.st_mode)) throw StoreError("is a directory");
-    if (::access(path.c_str(), R_OK) != 0) throw StoreError(std::strerror(errno));
+    // SQLite says "unable to open database file" for all of these, and would wait for good
+    // on a named pipe.
+    if (const std::string problem = RegularFileProblem(path); !problem.empty()) {
+        throw StoreError(problem);
+    }
     // One thread reads through the connection: SQLite need not lock it on every column.
     db_ = std::make_unique<Database>(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     {
