@@ -70,7 +70,8 @@ NAMES = ["勘定科目", "【流動】売掛金", "（製）外注加工費", "�
 
 def note_ids():
     with open(os.path.join(ROOT, "src/report/NotesElementTable.cpp"), encoding="utf-8") as f:
-        return [(int(i), int(level)) for i, level in re.findall(r"\{\d+, (\d+), (\d+), \"", f.read())]
+        rows = re.findall(r"\{\d+, (\d+), (\d+), \"", f.read())
+    return [(int(i), int(level)) for i, level in rows if int(i) != 0]  # not the table's end
 
 
 def every_note(texts):
