@@ -29,14 +29,23 @@ struct SumArrays {
 };
 
 // Adds elements from..to of both arrays into dr and cr. Positions outside the arrays have no
-// element and add nothing.
+// element and add nothing. The same as adding each element's DecimalAmount with +=, which
+// only guards the 64-bit range: the counts are added as they are, and an addition beyond the
+// range raises DecimalOverflow as += would.
 void AddElements(const SumArrays& sums, int from, int to, DecimalAmount& dr, DecimalAmount& cr) {
     from = std::max(from, 0);
     to = std::min(to, kLastElement);
+    if (from > to) return;
+    std::int64_t debit = dr.Count();
+    std::int64_t credit = cr.Count();
     for (int k = from; k <= to; ++k) {
-        dr += DecimalAmount(sums.debit[k]);
-        cr += DecimalAmount(sums.credit[k]);
+        if (__builtin_add_overflow(debit, sums.debit[k], &debit) ||
+            __builtin_add_overflow(credit, sums.credit[k], &credit)) {
+            throw DecimalOverflow();
+        }
     }
+    dr = DecimalAmount(debit);
+    cr = DecimalAmount(credit);
 }
 
 }  // namespace
