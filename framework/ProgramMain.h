@@ -8,6 +8,7 @@
 // application object; otherwise 0 (the outcome of the run goes to the host, not here).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ struct ProgramInfo {
 struct HostConfiguration {
     std::string storePath;            // POSIX path
     std::optional<std::string> user;  // UTF-8 as given
+    std::optional<std::int32_t> select = std::nullopt;
 };
 using ConfigureHost = std::function<void(const HostConfiguration&)>;
 

@@ -2,6 +2,7 @@
 // descriptor, account sums and texts in code page 932, indexed for the host's look-ups.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,9 +11,10 @@
 namespace fsx::host::detail {
 
 // The company of the store at path with user (UTF-8; none: the store's current user) logged
-// in. Nothing, with the one-line reason in error (naming the store and the user), when the
-// store cannot be read or does not have the user.
+// in; select, when given, replaces that user's second selection number. Nothing, with the
+// one-line reason in error (naming the store and the user), when the store cannot be read or
+// does not have the user.
 std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
-                                   std::string& error);
+                                   const std::optional<std::int32_t>& select, std::string& error);
 
 }  // namespace fsx::host::detail
