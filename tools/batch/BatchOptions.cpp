@@ -35,6 +35,7 @@ BatchOptionsResult ParseBatchOptions(const std::vector<std::string>& args) {
             value = name.substr(2);
             name = "-j";
             hasValue = true;
+        } else if (name == "-j") {
         } else if (name.compare(0, 2, "--") == 0) {
             if (std::size_t eq = name.find('='); eq != std::string::npos) {
                 value = name.substr(eq + 1);
