@@ -29,6 +29,13 @@ DataSet Convert(const store::DataSet& d) {
     out.info.companiesActLevel = d.companiesActLevel;
     out.consumptionTax = d.consumptionTax;
     out.faults = d.faults;
+    out.storeDataId = d.dataId;
+    return out;
+}
+
+void ConvertContent(const store::DataSet& d, DataSet& out) {
+    out.accounts.clear();
+    out.texts.clear();
     out.accounts.reserve(d.accounts.size());
     for (const store::Account& a : d.accounts) {
         Account x;
@@ -46,16 +53,53 @@ DataSet Convert(const store::DataSet& d) {
         out.accounts.push_back(std::move(x));
     }
     for (const auto& [kind, text] : d.texts) out.texts[kind] = cp932::FromUtf8(text);
-    return out;
+    out.contentLoaded = true;
 }
 
 }  // namespace
 
+bool LoadContent(const Company& company, DataSet& dataSet, std::string& error) {
+    try {
+        const store::Document doc = store::ReadStore(
+            company.storePath,
+            [&](const store::Document&, const store::DataSet& d) { return d.dataId == dataSet.storeDataId; });
+        for (const store::DataSet& d : doc.dataSets)
+            if (d.dataId == dataSet.storeDataId) {
+                ConvertContent(d, dataSet);
+                return true;
+            }
+        error = "the company store " + company.storePath + " no longer has the data set " + dataSet.storeDataId;
+    } catch (const store::StoreError& e) {
+        error = std::string("cannot read the company store ") + e.what();
+    } catch (const cp932::ConversionError& e) {
+        error = "cannot read the company store " + company.storePath + ": " + e.what();
+    }
+    return false;
+}
+
 std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
                                    const std::optional<std::int32_t>& select, std::string& error) {
+    // Only the selected data set's accounts and texts are read now; another's when the program
+    // asks for it (FindDataSet), so that a run costs the same in a store of one client or of
+    // hundreds.
+    std::optional<std::size_t> selected;  // its position in the document
+    bool chosen = false;
+    auto choose = [&](const store::Document& d, const store::DataSet& candidate) {
+        if (!chosen) {
+            chosen = true;
+            const std::string id = user.value_or(d.currentUser);
+            for (const store::User& u : d.users) {
+                if (u.id != id) continue;
+                const std::int32_t number = select ? *select : u.selected2;
+                for (std::size_t i = 0; i < d.dataSets.size() && !selected; ++i)
+                    if (d.dataSets[i].dataNo == number) selected = i;
+            }
+        }
+        return selected && &candidate == &d.dataSets[*selected];
+    };
     store::Document doc;
     try {
-        doc = store::ReadStore(path);
+        doc = store::ReadStore(path, choose);
     } catch (const store::StoreError& e) {
         error = std::string("cannot open the company store ") + e.what();
         return std::nullopt;
@@ -88,9 +132,11 @@ std::optional<Company> LoadCompany(const std::string& path, const std::optional<
             company.folders[type] = cp932::FromUtf8(folder);
         }
         company.dataSets.reserve(doc.dataSets.size());
-        for (const store::DataSet& d : doc.dataSets) {
+        for (std::size_t i = 0; i < doc.dataSets.size(); ++i) {
+            const store::DataSet& d = doc.dataSets[i];
             company.byDataId.emplace(cp932::FromUtf8(d.dataId), company.dataSets.size());
             company.dataSets.push_back(Convert(d));
+            if (selected == i) ConvertContent(d, company.dataSets.back());
         }
     } catch (const cp932::ConversionError& e) {
         error = "cannot open the company store " + path + ": " + e.what();

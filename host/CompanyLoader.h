@@ -14,6 +14,10 @@ namespace fsx::host::detail {
 // in; select, when given, replaces that user's second selection number. Nothing, with the
 // one-line reason in error (naming the store and the user), when the store cannot be read or
 // does not have the user.
+// Reads the accounts and texts of one data set of the company's store into it (contentLoaded).
+// False, with the reason in error, when the store cannot be read any more.
+bool LoadContent(const Company& company, DataSet& dataSet, std::string& error);
+
 std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
                                    const std::optional<std::int32_t>& select, std::string& error);
 

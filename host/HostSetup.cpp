@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/Diagnostics.h"
+#include "host/CompanyLoader.h"
 #include "host/HostState.h"
 
 namespace fsx::host {
@@ -15,10 +17,21 @@ State& TheState() {
 }
 
 const DataSet* FindDataSet(const char* dataId) {
-    const State& s = TheState();
+    State& s = TheState();
     if (!s.company || dataId == nullptr) return nullptr;
     auto it = s.company->byDataId.find(dataId);
-    return it == s.company->byDataId.end() ? nullptr : &s.company->dataSets[it->second];
+    if (it == s.company->byDataId.end()) return nullptr;
+    DataSet& d = s.company->dataSets[it->second];
+    if (d.contentUnreadable) return nullptr;
+    if (!d.contentLoaded) {
+        std::string error;
+        if (!LoadContent(*s.company, d, error)) {
+            fsx::framework::Diagnose(error);
+            d.contentUnreadable = true;
+            return nullptr;
+        }
+    }
+    return &d;
 }
 
 bool CopyDataId(char (&field)[16], const char* dataId) {

@@ -40,10 +40,13 @@ struct Account {
 
 struct DataSet {
     StDATAINFO info{};  // the descriptor as WalkDat delivers it
-    std::vector<Account> accounts;
-    std::map<std::int32_t, std::string> texts;  // code page 932
+    std::vector<Account> accounts;              // once contentLoaded
+    std::map<std::int32_t, std::string> texts;  // code page 932, once contentLoaded
     store::Faults faults;
     std::uint8_t consumptionTax = 0;
+    std::string storeDataId;     // UTF-8, as the store names it
+    bool contentLoaded = false;  // the selected data set's at once, another's on first use
+    bool contentUnreadable = false;  // that first use found the store unreadable (said once)
 };
 
 struct Company {
@@ -79,7 +82,8 @@ struct State {
 
 State& TheState();
 
-// The data set of a dataId in the loaded store, or null.
+// The data set of a dataId in the loaded store, its accounts and texts read, or null (also
+// when the store cannot be read for them any more: one line on stderr says why).
 const DataSet* FindDataSet(const char* dataId);
 
 // Copies a dataId into a host object's field; false (field emptied) when it cannot name a data

@@ -250,7 +250,9 @@ void WriteStore(const Document& document, const std::string& path) {
     }
 }
 
-Document ReadStore(const std::string& path) {
+Document ReadStore(const std::string& path) { return ReadStore(path, nullptr); }
+
+Document ReadStore(const std::string& path, const ContentChoice& withContent) {
     Document doc;
     try {
         // SQLite says "unable to open database file" for all of these.
@@ -324,32 +326,44 @@ Document ReadStore(const std::string& path) {
             if (it == index.end()) throw StoreError("a row belongs to no data set");
             return doc.dataSets[it->second];
         };
-        {
-            Statement s(db,
-                        "SELECT data_set, key, name, total_name, row_kind, side, code, debit_a,"
-                        " credit_a, debit_b, credit_b FROM accounts ORDER BY data_set, position");
-            while (s.Step()) {
-                Account a;
-                a.key = Narrow<std::int32_t>(s.Int(1), "accounts");
-                a.name = s.Text(2);
-                a.totalName = s.Text(3);
-                a.rowKind = Narrow<std::int8_t>(s.Int(4), "accounts");
-                a.side = Narrow<std::uint8_t>(s.Int(5), "accounts");
-                a.code = Narrow<std::uint32_t>(s.Int(6), "accounts");
-                SumArray* arrays[4] = {&a.debitA, &a.creditA, &a.debitB, &a.creditB};
-                for (int i = 0; i < 4; ++i) {
-                    std::size_t size = 0;
-                    const void* data = s.Blob(7 + i, size);
-                    *arrays[i] = DecodeSums(data, size);
-                }
-                owner(s.Int(0)).accounts.push_back(std::move(a));
-            }
+        // The data sets whose content is read, by position; all of them without a choice.
+        std::vector<std::int64_t> chosen;
+        if (withContent) {
+            for (const auto& [position, i] : index)
+                if (withContent(doc, doc.dataSets[i])) chosen.push_back(position);
         }
-        {
-            Statement s(db, "SELECT data_set, kind, body FROM texts ORDER BY data_set, kind");
+        const char* const kAccounts =
+            "SELECT data_set, key, name, total_name, row_kind, side, code, debit_a,"
+            " credit_a, debit_b, credit_b FROM accounts";
+        const char* const kTexts = "SELECT data_set, kind, body FROM texts";
+        auto readContent = [&](const std::string& where, std::int64_t position) {
+            {
+                Statement s(db, (std::string(kAccounts) + where + " ORDER BY data_set, position").c_str());
+                if (!where.empty()) s.Bind(1, position);
+                while (s.Step()) {
+                    Account a;
+                    a.key = Narrow<std::int32_t>(s.Int(1), "accounts");
+                    a.name = s.Text(2);
+                    a.totalName = s.Text(3);
+                    a.rowKind = Narrow<std::int8_t>(s.Int(4), "accounts");
+                    a.side = Narrow<std::uint8_t>(s.Int(5), "accounts");
+                    a.code = Narrow<std::uint32_t>(s.Int(6), "accounts");
+                    SumArray* arrays[4] = {&a.debitA, &a.creditA, &a.debitB, &a.creditB};
+                    for (int i = 0; i < 4; ++i) {
+                        std::size_t size = 0;
+                        const void* data = s.Blob(7 + i, size);
+                        *arrays[i] = DecodeSums(data, size);
+                    }
+                    owner(s.Int(0)).accounts.push_back(std::move(a));
+                }
+            }
+            Statement s(db, (std::string(kTexts) + where + " ORDER BY data_set, kind").c_str());
+            if (!where.empty()) s.Bind(1, position);
             while (s.Step())
                 owner(s.Int(0)).texts[Narrow<std::int32_t>(s.Int(1), "texts")] = s.Text(2);
-        }
+        };
+        if (!withContent) readContent("", 0);
+        for (std::int64_t position : chosen) readContent(" WHERE data_set = ?", position);
         {
             Statement s(db,
                         "SELECT data_set, kind, result FROM text_faults ORDER BY data_set, kind");

@@ -6,6 +6,7 @@
 // what the document's rules reject.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ void WriteStore(const Document& document, const std::string& path);
 // The whole content of the store at path. Throws StoreError for a store that is missing,
 // unreadable, not a company store, of another version, or holding what the rules reject.
 Document ReadStore(const std::string& path);
+
+// Chooses, once the users and every data set's descriptor are read, the data sets whose
+// accounts and texts are read too; the others come without them (faults included all the
+// same). A reader that needs one data set of many so pays for that one only.
+using ContentChoice = std::function<bool(const Document& document, const DataSet& dataSet)>;
+Document ReadStore(const std::string& path, const ContentChoice& withContent);
 
 // Reads the JSON document and writes it into the store at path. Answers the faults, one line
 // each ("PATH: reason", or the store's failure); empty when the store was written.

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "framework/Cp932.h"
+#include "framework/Diagnostics.h"
+#include "host/ClSaveKessansho.h"
+#include "host/TaskMemory.h"
 #include "host/ClSetData.h"
 #include "host/ClSysUser.h"
 #include "tests/host/HostFixture.h"
@@ -139,6 +143,37 @@ TEST_F(DataSetTest, SelectReplacesTheLoggedInUsersSecondNumberOnly) {
     ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
     const StDATAINFO* none = DataSets()->GetSelectedInfo();
     for (std::size_t i = 0; i < sizeof *none; ++i) ASSERT_EQ(At<std::uint8_t>(none, i), 0);
+}
+
+TEST_F(DataSetTest, AnotherDataSetsContentIsReadOnFirstUseAndAStoreGoneBadIsSaid) {
+    // D0005 is selected; D0009's texts are read from the store when they are first asked for.
+    const std::string path = UseStore(SmallCompany());
+    ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
+    auto texts = [](const char* dataId) {
+        ClSaveKessansho save;
+        save.AttachSetMgr(ClDataMgr::Inst()->GetSetMgr());
+        save.SetCurDataID(dataId);
+        save.AttachOptLink(ClLinkMgr::Inst()->GetOptLink());
+        unsigned char* block = nullptr;
+        long size = 0;
+        const long result = save.GetDataType02(static_cast<_SaveKessanshoDataType02_DataKind>(0), &block, &size);
+        std::string text = block != nullptr ? std::string(reinterpret_cast<char*>(block), static_cast<std::size_t>(size)) : "";
+        if (block != nullptr) CoTaskMemFree(block);
+        return std::make_pair(result, text);
+    };
+    // The store is corrupted after the connection: the selected data set was read whole at
+    // Initiate, another cannot be read now.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a store";
+    fsx::framework::ScopedDiagnosticsCapture capture;
+    EXPECT_EQ(texts("D0005").first, 0);
+    EXPECT_NE(texts("D0009").first, 0);
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_NE(capture.Lines()[0].find(path), std::string::npos) << capture.Lines()[0];
+
+    fsx::host::Reset();
+    UseStore(SmallCompany());
+    ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
+    EXPECT_EQ(texts("D0009"), std::make_pair(0L, std::string("Note=0\r\n", 9)));  // with its terminator
 }
 
 TEST_F(DataSetTest, TheConsumptionTaxRecordCarriesTheStoredByteAtOffset5) {

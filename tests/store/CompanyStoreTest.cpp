@@ -69,6 +69,28 @@ TEST(CompanyStore, ReadsBackExactlyWhatWasImported) {
     EXPECT_EQ(stored.host.folders.at(1), "");
 }
 
+TEST(CompanyStore, AChoiceReadsTheContentOfTheChosenDataSetsOnly) {
+    TempDir dir;
+    const std::string db = dir.File("company.db");
+    ASSERT_TRUE(ImportDocument(kDocument, db).empty());
+    const Document whole = ReadStore(db);
+    std::vector<std::string> offered;
+    const Document part = ReadStore(db, [&](const Document& d, const DataSet& candidate) {
+        EXPECT_EQ(d.users.size(), whole.users.size()) << "the users are read before the choice";
+        offered.push_back(candidate.dataId);
+        return candidate.dataId == whole.dataSets[0].dataId;
+    });
+    EXPECT_EQ(offered.size(), whole.dataSets.size());
+    ASSERT_EQ(part.dataSets.size(), whole.dataSets.size());
+    EXPECT_EQ(Normalised(part)["data_sets"][0], Normalised(whole)["data_sets"][0]);
+    // The other keeps its descriptor and faults, without accounts or texts.
+    Document expected = whole;
+    expected.dataSets[1].accounts.clear();
+    expected.dataSets[1].texts.clear();
+    EXPECT_EQ(Normalised(part), Normalised(expected));
+    EXPECT_TRUE(ReadStore(db, [](const Document&, const DataSet&) { return false; }).dataSets[0].accounts.empty());
+}
+
 TEST(CompanyStore, ARejectedDocumentLeavesTheStoreAsItWas) {
     TempDir dir;
     const std::string db = dir.File("company.db");
