@@ -326,6 +326,33 @@ def case_interrupt(w):
         expect(f"{40 - len(order)} data sets were not started" in f.read(), "summary.html says it stopped")
 
 
+def case_terminal(w):
+    """On a terminal: the progress line redrawn in place, a line of its own for each data set
+    that is not ok, and the line ended before the closing words."""
+    import pty
+    db = w.store(office_store())
+    master, slave = pty.openpty()
+    p = subprocess.Popen([os.path.join(w.bin, "fsexport-batch"), "--store", db, "--out", w.path("out"),
+                          "--only", "D0001,D0003"], stderr=slave, stdout=subprocess.DEVNULL,
+                         stdin=subprocess.DEVNULL, env=w.env, cwd=w.dir)
+    os.close(slave)
+    chunks = []
+    while True:
+        try:
+            data = os.read(master, 4096)
+        except OSError:
+            break
+        if not data:
+            break
+        chunks.append(data)
+    p.wait()
+    os.close(master)
+    text = b"".join(chunks).decode("utf-8").replace("\r\n", "\n")
+    expect("\r\x1b[K2/2 done" in text, repr(text))
+    expect("\r\x1b[KD0003 refused: " + PAST + "\n" in text, repr(text))
+    expect("elapsed\nfsexport-batch: 1 of 2 data sets" in text, repr(text))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True)
