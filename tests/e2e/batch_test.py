@@ -221,10 +221,12 @@ def case_overwrite(w):
 
 FAKE_CHECK = r'''import sys
 report = sys.argv[1]
+print("net income: ok (5)")
 if report.endswith("D0002.xml"):
-    print("balance sheet: assets 100 != liabilities + net assets 90 (difference 10)")
+    print("assets = liabilities + net assets: differs: assets 100, liabilities 90, difference 10")
+    print(report + ": valid; 2 checks, 1 differ")
     sys.exit(1)
-print("schema: ok")
+print(report + ": valid; 2 checks, all hold")
 '''
 FAKE_VIEW = r'''import sys
 assert sys.argv[2] == "-o"
@@ -243,7 +245,8 @@ def case_check_and_view(w):
     rows, _ = summary(out)
     expect(r.returncode == 1, f"exit status {r.returncode}")
     expect(rows["D0001"]["check"] == "ok", f"{rows['D0001']}")
-    expect(rows["D0002"]["check"] == "failed: balance sheet: assets 100 != liabilities + net assets 90 (difference 10)",
+    expect(rows["D0002"]["check"] == "failed: valid; 2 checks, 1 differ; first: "
+           "assets = liabilities + net assets: differs: assets 100, liabilities 90, difference 10",
            f"{rows['D0002']}")
     with open(os.path.join(out, "D0001.html")) as f:
         expect(f.read() == "<html>" + os.path.join(out, "D0001.xml") + "</html>", "D0001.html")

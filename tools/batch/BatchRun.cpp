@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 #include <sstream>
 
 #include "tools/batch/ChildProcess.h"
@@ -56,19 +57,29 @@ Tools ToolsBeside(const std::string& executableDir, const std::string& edition) 
     return {executableDir + "/" + edition, executableDir + "/fsexport-check", executableDir + "/fsexport-view"};
 }
 
-std::string CheckVerdict(const std::string& output) {
-    // The first line that names a fault, else the first line at all.
+std::string CheckVerdict(const std::string& output, const std::string& reportPath) {
+    // The checker ends with its tally ("REPORT: valid; 12 checks, 1 differ"); the first line
+    // that is neither a check that holds nor one that differs as the rules expect names the
+    // fault.
+    std::vector<std::string> lines;
     std::istringstream in(output);
-    std::string line, first;
+    std::string line;
     while (std::getline(in, line)) {
-        const std::string l = OneLine(line);
-        if (l.empty()) continue;
-        if (first.empty()) first = l;
-        const bool ok = l == "ok" || (l.size() >= 3 && l.compare(l.size() - 3, 3, " ok") == 0) ||
-                        (l.size() >= 3 && l.compare(l.size() - 3, 3, ":ok") == 0);
-        if (!ok) return l;
+        std::string l = OneLine(line);
+        if (l.compare(0, reportPath.size() + 2, reportPath + ": ") == 0) l.erase(0, reportPath.size() + 2);
+        else if (l.compare(0, reportPath.size() + 1, reportPath + ":") == 0) l.erase(0, reportPath.size() + 1);
+        if (!l.empty()) lines.push_back(std::move(l));
     }
-    return first;
+    if (lines.empty()) return "";
+    const std::string& tally = lines.back();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.find(": ok") != std::string::npos || l.find("differs as expected") != std::string::npos ||
+            l.find("not checked") != std::string::npos)
+            continue;
+        return tally + "; first: " + l;
+    }
+    return tally;
 }
 
 RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools,
@@ -143,7 +154,7 @@ RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools
         ChildSpec check{tools.check, {report.string()}, ChildEnvironment({}, {}), runDir.string(),
                         (runDir / "check.txt").string()};
         const ChildResult c = RunChild(check, watch.started, watch.ended);
-        const std::string said = CheckVerdict(ReadText(runDir / "check.txt"));
+        const std::string said = CheckVerdict(ReadText(runDir / "check.txt"), report.string());
         if (c.started && c.signal == 0 && c.exitStatus == 0) record.check = "ok";
         else if (c.started && c.signal == 0 && c.exitStatus == 1) record.check = "failed: " + said;
         else record.check = "error: fsexport-check ended with " + DescribeEnd(c) + (said.empty() ? "" : ": " + said);

@@ -47,7 +47,8 @@ struct ChildWatch {
 RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools,
                  const std::string& storePath, const ChildWatch& watch);
 
-// What fsexport-check said, in a few words for the summary.
-std::string CheckVerdict(const std::string& output);
+// What fsexport-check said about reportPath, in a line for the summary: its tally, and the
+// first fault when there is one.
+std::string CheckVerdict(const std::string& output, const std::string& reportPath);
 
 }  // namespace fsx::batch

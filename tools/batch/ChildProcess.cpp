@@ -51,17 +51,20 @@ ChildResult RunChild(const ChildSpec& spec, const std::function<void(pid_t)>& st
         rc = posix_spawn_file_actions_addopen(&parts.actions, 1, spec.outputFile.c_str(),
                                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (rc == 0) rc = posix_spawn_file_actions_adddup2(&parts.actions, 1, 2);
-    // A group of its own; the signals that the batch handles are the default ones again, and
-    // none is blocked.
-    sigset_t defaults, none;
+    // A group of its own, so that the terminal's Ctrl+C reaches the batch alone. A Ctrl+C in
+    // the moment between the child's start and its move into that group would still reach it:
+    // SIGINT stays blocked in the child, which the batch ends with SIGTERM when it must. The
+    // signals that the batch handles are the default ones again.
+    sigset_t defaults, blocked;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
     sigaddset(&defaults, SIGPIPE);
-    sigemptyset(&none);
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
     if (rc == 0) rc = posix_spawnattr_setpgroup(&parts.attributes, 0);
     if (rc == 0) rc = posix_spawnattr_setsigdefault(&parts.attributes, &defaults);
-    if (rc == 0) rc = posix_spawnattr_setsigmask(&parts.attributes, &none);
+    if (rc == 0) rc = posix_spawnattr_setsigmask(&parts.attributes, &blocked);
     if (rc == 0)
         rc = posix_spawnattr_setflags(&parts.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
                                                              POSIX_SPAWN_SETSIGMASK);

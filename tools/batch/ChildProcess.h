@@ -1,8 +1,8 @@
 // Running another program: an argument vector handed to posix_spawn, never a shell.
 //
 // The child starts in a folder of its choosing, with standard input from /dev/null and standard
-// output and error into one file, in a process group of its own: the terminal's Ctrl+C reaches
-// only the batch, which decides what the runs hear of it.
+// output and error into one file, in a process group of its own and with SIGINT blocked: the
+// terminal's Ctrl+C reaches only the batch, which decides what the runs hear of it.
 #pragma once
 
 #include <sys/types.h>

@@ -1,6 +1,7 @@
 // The summary files: fields that hold separators or markup stay whole and inert.
 #include <gtest/gtest.h>
 
+#include "tools/batch/BatchRun.h"
 #include "tools/batch/Progress.h"
 #include "tools/batch/Summary.h"
 
@@ -54,6 +55,18 @@ TEST(Summary, ProgressLineEstimatesFromTheAveragePace) {
     EXPECT_EQ(Progress::Line(0, 200, 0, 0), "0/200 done, 0 not ok, 0:00 elapsed");
     EXPECT_EQ(Progress::Line(50, 200, 2, 30), "50/200 done, 2 not ok, 0:30 elapsed, about 1:30 left");
     EXPECT_EQ(Progress::Line(200, 200, 0, 3725), "200/200 done, 0 not ok, 1:02:05 elapsed");
+}
+
+TEST(Summary, TheCheckersWordsInOneLine) {
+    const std::string report = "/out/D1.xml";
+    EXPECT_EQ(CheckVerdict("a: ok (5)\nb: differs as expected: x 1, y 2, difference 1: intro month\n"
+                           "/out/D1.xml: valid; 2 checks, all hold\n", report),
+              "valid; 2 checks, all hold");
+    EXPECT_EQ(CheckVerdict("/out/D1.xml:17: /REPORT/DATA/X: schema: not expected\nc: ok (1)\n"
+                           "d: differs: x 1, y 2, difference 1\n/out/D1.xml: 1 fault; 2 checks, 1 differ\n",
+                           report),
+              "1 fault; 2 checks, 1 differ; first: 17: /REPORT/DATA/X: schema: not expected");
+    EXPECT_EQ(CheckVerdict("", report), "");
 }
 
 }  // namespace
