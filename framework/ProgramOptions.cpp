@@ -185,8 +185,9 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "host folders, the settings are remembered in ${XDG_CONFIG_HOME:-~/.config}/fsexport/" +
         programName + ".env\n"
         "and the output folder offered is ${XDG_DOCUMENTS_DIR:-~/Documents}.\n"
-        "Exit status: 0, also when the export is cancelled or fails (the outcome goes to the\n"
-        "host); 2 after bad options, an unreadable script, a script error or a signal.\n"
+        "Exit status: 0 the report was written; 1 no report (cancelled, refused, failed, or a\n"
+        "store that cannot be opened); 2 bad options, an unreadable script or transcript, a\n"
+        "script error, or a run ended from outside (the host is told the outcome either way).\n"
         "README.md tells more.\n";
     return text;
 }

@@ -15,6 +15,8 @@ A scenario is data (scenarios/NAME.json):
                 "built" = the file the build puts beside the executables, any other string =
                 the file's exact content (UTF-8 here, written as code page 932)
   files         further files beside the executable: name -> content (code page 932)
+  folders       folders made in the work folder before the run (say, a drive's directory)
+  fifos         named pipes made in the work folder before the run
   read_only     files (of files) given the read-only attribute: no write permission
   modes         files (of files) -> their permission bits, an octal text ("600")
   links         symbolic links to make: name -> the text of the link
@@ -22,7 +24,8 @@ A scenario is data (scenarios/NAME.json):
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
   script_file   instead of script: a script file of the repository (path from its root)
-  expect        exit: exit status (default 0)
+  expect        exit: exit status (default 0); 0 and 1 are also checked against the transcript:
+                  0 exactly when the completion message was shown (the report was written)
                 events: the whole transcript, event by event; each expected event names
                   the fields it checks (an actual event may have more)
                 events_in_order: events that must occur in this order, others between them
@@ -59,6 +62,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+COMPLETED = "決算書情報の出力が終了しました。"
 PRODUCTS = {"FsExportStd": "カササギ１９ 総合版", "FsExportWel": "カササギ１９ 福祉版"}
 
 
@@ -143,6 +147,11 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         os.remove(definition)
     for name, content in sc.get("files", {}).items():
         write_file(os.path.join(work, name), content)
+    for name in sc.get("folders", []):
+        os.makedirs(os.path.join(work, name), exist_ok=True)
+    for name in sc.get("fifos", []):
+        if not os.path.exists(os.path.join(work, name)):
+            os.mkfifo(os.path.join(work, name))
     for name in sc.get("read_only", []):
         os.chmod(os.path.join(work, name), 0o444)
     for name, mode in sc.get("modes", {}).items():
@@ -197,6 +206,13 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
     if os.path.exists(transcript):
         with open(transcript, encoding="utf-8") as f:
             events = [json.loads(line) for line in f if line.strip()]
+    # The status tells a calling script whether the report was written: 0 exactly when the
+    # completion message was shown, 1 for every other end of a run without an error.
+    completed = any(ev.get("event") == "messagebox" and ev.get("text", "").startswith(COMPLETED)
+                    for ev in events)
+    if proc.returncode in (0, 1) and (proc.returncode == 0) != completed:
+        failures.append(f"exit status {proc.returncode}, but the completion message was "
+                        f"{'shown' if completed else 'not shown'}")
     if "events" in exp:
         want = exp["events"]
         for i in range(max(len(events), len(want))):

@@ -99,7 +99,7 @@ TEST_F(SampleRunTest, TheDialogShowsTheSampleCompanyAndEnterMovesOn) {
     t->Keys({"Escape"});
     ASSERT_TRUE(t->WaitFor("｢決算書｣の集計を中止します。")) << t->Screen();
     t->Keys({"Enter"});
-    ExpectEndedAndRestored(*t, 0);
+    ExpectEndedAndRestored(*t, 1);  // no report
     std::vector<json> focus = Events("focus");
     ASSERT_GE(focus.size(), 3u);
     EXPECT_EQ(focus[0]["control"], 1016);  // typing into the start month
@@ -128,7 +128,7 @@ TEST_F(SampleRunTest, APeriodErrorPutsTheFocusBackOnTheStartMonth) {
     t->Keys({"C-c"});
     ASSERT_TRUE(t->WaitFor("｢決算書｣の集計を中止します。"));
     t->Keys({"C-c"});
-    ExpectEndedAndRestored(*t, 0);
+    ExpectEndedAndRestored(*t, 1);  // no report
     std::vector<json> boxes = Events("messagebox");
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0]["icon"], "warning");
@@ -190,7 +190,7 @@ TEST_F(SampleRunTest, TheFileSaveDialogChoosesAFile) {
     t->Keys({"Escape"});
     ASSERT_TRUE(t->WaitFor("｢決算書｣の集計を中止します。"));
     t->Keys({"Enter"});
-    ExpectEndedAndRestored(*t, 0);
+    ExpectEndedAndRestored(*t, 1);  // no report
     std::vector<json> files = Events("filedialog");
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0]["result"], "O:\\old.xml");
@@ -222,7 +222,7 @@ TEST_F(SampleRunTest, CancellingEndsTheRunAndTheHostHearsSo) {
     t->Keys({"Enter"});
     ASSERT_TRUE(t->WaitFor("｢決算書｣の集計を中止します。")) << t->Screen();
     t->Keys({"Enter"});
-    ExpectEndedAndRestored(*t, 0);
+    ExpectEndedAndRestored(*t, 1);  // no report
     EXPECT_EQ(Events("end")[0]["code"], 1003);
     EXPECT_EQ(Events("post")[0]["lparam"], 1);
 }

@@ -80,7 +80,7 @@ class DriverApp : public CWinApp {
                             .c_str(),
                         caption.c_str(), MB_OK | MB_ICONINFORMATION);
         }
-        return FALSE;
+        return TRUE;  // the scene was played: exit status 0 unless the run was ended
     }
     int ExitInstance() override {
         ::SetForegroundWindow(kHost);
