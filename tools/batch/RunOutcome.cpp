@@ -83,14 +83,23 @@ RunOutcome ClassifyRun(const std::string& transcript, const ChildResult& end,
         const std::string said = LastLine(stderrText);
         return {"failed", !said.empty() ? said : !message.empty() ? message : "the program posted no result"};
     }
+    RunOutcome outcome;
     if (*posted == 0) {
         const bool completed = !shown.empty() && shown.back().icon == "information" && message == OneLine(shown.back().text);
-        if (completed) return {"written", message};
-        return {"failed", "result 0 posted without the completion message" +
-                              (message.empty() ? std::string() : ": " + message)};
+        outcome = completed ? RunOutcome{"written", message}
+                            : RunOutcome{"failed", "result 0 posted without the completion message" +
+                                                       (message.empty() ? std::string() : ": " + message)};
+    } else if (*posted == 1) {
+        outcome = {"refused", message.empty() ? "ended without a message (result 1)" : message};
+    } else {
+        outcome = {"failed", message.empty() ? "ended without a message (result " + std::to_string(*posted) + ")" : message};
     }
-    if (*posted == 1) return {"refused", message.empty() ? "ended without a message (result 1)" : message};
-    return {"failed", message.empty() ? "ended without a message (result " + std::to_string(*posted) + ")" : message};
+    // The exit status says whether a report was written (0) or not (1): a run whose status and
+    // transcript disagree is not to be trusted either way.
+    if ((outcome.outcome == "written") != (end.exitStatus == 0))
+        return {"failed", "the program ended with exit status " + std::to_string(end.exitStatus) + ", but its transcript says " +
+                              outcome.outcome + ": " + outcome.message};
+    return outcome;
 }
 
 }  // namespace fsx::batch

@@ -1,12 +1,13 @@
 // What one run of the program came to, read from its transcript: the result it posted to the
 // host (the batch starts it as the host would), the message boxes a person would have seen and
-// any script error, with the end of the process as a cross-check.
+// any script error, with the end of the process as a cross-check (0 a report written, 1 none).
 //
 //   written   result 0 and the completion message
 //   refused   result 1: the program would not run on the data set or the months (the
 //             message is the warning shown, e.g. past-results data)
 //   failed    result 2, or anything else: no result posted, a script error, a crash, a
-//             status 2 (the message is what was shown or said on stderr)
+//             status 2, a status that contradicts the transcript (the message is what was
+//             shown or said on stderr)
 #pragma once
 
 #include <string>
