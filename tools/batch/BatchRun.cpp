@@ -118,7 +118,7 @@ RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools
         return finish();
     }
 
-    ChildSpec program;
+    ChildCommand program;
     program.program = tools.program;
     program.arguments = {"--store", storePath, "--select", std::to_string(job.dataNo), "--ui", "script",
                          "--script", "script.txt", "--transcript", "transcript.jsonl",
@@ -151,7 +151,7 @@ RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools
     if (!IsExecutable(tools.check)) {
         record.check = "missing: fsexport-check is not beside fsexport-batch (" + tools.check + "), not checked";
     } else {
-        ChildSpec check{tools.check, {report.string()}, ChildEnvironment({}, {}), runDir.string(),
+        ChildCommand check{tools.check, {report.string()}, ChildEnvironment({}, {}), runDir.string(),
                         (runDir / "check.txt").string()};
         const ChildResult c = RunChild(check, watch.started, watch.ended);
         const std::string said = CheckVerdict(ReadText(runDir / "check.txt"), report.string());
@@ -163,7 +163,7 @@ RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools
         if (!IsExecutable(tools.view)) {
             record.page = "missing: fsexport-view is not beside fsexport-batch (" + tools.view + ")";
         } else {
-            ChildSpec view{tools.view, {report.string(), "-o", (runDir / "page.html").string()},
+            ChildCommand view{tools.view, {report.string(), "-o", (runDir / "page.html").string()},
                            ChildEnvironment({}, {}), runDir.string(), (runDir / "view.txt").string()};
             const ChildResult v = RunChild(view, watch.started, watch.ended);
             if (!(v.started && v.signal == 0 && v.exitStatus == 0)) {

@@ -41,14 +41,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ChildResult RunChild(const ChildSpec& spec, const std::function<void(pid_t)>& started,
+ChildResult RunChild(const ChildCommand& command, const std::function<void(pid_t)>& started,
                      const std::function<void(pid_t)>& ended) {
     ChildResult result;
     SpawnParts parts;
-    int rc = posix_spawn_file_actions_addchdir_np(&parts.actions, spec.directory.c_str());
+    int rc = posix_spawn_file_actions_addchdir_np(&parts.actions, command.directory.c_str());
     if (rc == 0) rc = posix_spawn_file_actions_addopen(&parts.actions, 0, "/dev/null", O_RDONLY, 0);
     if (rc == 0)
-        rc = posix_spawn_file_actions_addopen(&parts.actions, 1, spec.outputFile.c_str(),
+        rc = posix_spawn_file_actions_addopen(&parts.actions, 1, command.outputFile.c_str(),
                                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (rc == 0) rc = posix_spawn_file_actions_adddup2(&parts.actions, 1, 2);
     // A group of its own, so that the terminal's Ctrl+C reaches the batch alone. A Ctrl+C in
@@ -69,18 +69,18 @@ ChildResult RunChild(const ChildSpec& spec, const std::function<void(pid_t)>& st
         rc = posix_spawnattr_setflags(&parts.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
                                                              POSIX_SPAWN_SETSIGMASK);
     if (rc != 0) {
-        result.error = std::string("cannot prepare ") + spec.program + ": " + std::strerror(rc);
+        result.error = std::string("cannot prepare ") + command.program + ": " + std::strerror(rc);
         return result;
     }
-    std::vector<std::string> argv{spec.program};
-    argv.insert(argv.end(), spec.arguments.begin(), spec.arguments.end());
-    std::vector<std::string> envp = spec.environment;
+    std::vector<std::string> argv{command.program};
+    argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
+    std::vector<std::string> envp = command.environment;
     std::vector<char*> argp = Pointers(argv), envpp = Pointers(envp);
     pid_t pid = 0;
-    rc = posix_spawn(&pid, spec.program.c_str(), &parts.actions, &parts.attributes, argp.data(),
+    rc = posix_spawn(&pid, command.program.c_str(), &parts.actions, &parts.attributes, argp.data(),
                      envpp.data());
     if (rc != 0) {
-        result.error = "cannot start " + spec.program + ": " + std::strerror(rc);
+        result.error = "cannot start " + command.program + ": " + std::strerror(rc);
         return result;
     }
     result.started = true;
@@ -92,7 +92,7 @@ ChildResult RunChild(const ChildSpec& spec, const std::function<void(pid_t)>& st
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            result.error = std::string("lost the run of ") + spec.program + ": " + std::strerror(errno);
+            result.error = std::string("lost the run of ") + command.program + ": " + std::strerror(errno);
             return result;
         }
     }

@@ -20,7 +20,7 @@ struct ChildResult {
     int signal = 0;       // when a signal ended it
 };
 
-struct ChildSpec {
+struct ChildCommand {
     std::string program;                // absolute path
     std::vector<std::string> arguments;  // without the program's name
     std::vector<std::string> environment;  // NAME=VALUE each
@@ -31,7 +31,7 @@ struct ChildSpec {
 // Runs the child to its end. started(pid) is called once it runs and ended(pid) once it has
 // ended but before it is reaped, so that a caller who signals the pid between the two never
 // reaches another process that got the number since.
-ChildResult RunChild(const ChildSpec& spec, const std::function<void(pid_t)>& started,
+ChildResult RunChild(const ChildCommand& command, const std::function<void(pid_t)>& started,
                      const std::function<void(pid_t)>& ended);
 
 // The environment of this process, without the variables named in drop, plus add.
