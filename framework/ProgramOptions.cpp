@@ -77,6 +77,7 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     o.ui = fromEnv("FSEXPORT_UI").value_or("auto");
     o.script = fromEnv("FSEXPORT_SCRIPT");
     o.transcript = fromEnv("FSEXPORT_TRANSCRIPT");
+    if (auto noMouse = fromEnv("FSEXPORT_NO_MOUSE")) o.noMouse = *noMouse != "0";
     if (auto drives = fromEnv("FSEXPORT_DRIVES"))
         for (const std::string& e : SplitEntries(*drives)) {
             auto d = platform::ParseDriveOption(e, error);
@@ -108,9 +109,9 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
             name.erase(eq);
             hasValue = true;
         }
-        if (name == "help" || name == "version") {
+        if (name == "help" || name == "version" || name == "no-mouse") {
             if (hasValue) return fail("--" + name + " takes no value");
-            (name == "help" ? o.help : o.version) = true;
+            (name == "help" ? o.help : name == "version" ? o.version : o.noMouse) = true;
             continue;
         }
         static const char* const kWithValue[] = {"store", "user", "select", "ui", "script", "transcript", "drive", "share"};
@@ -178,7 +179,8 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "  --drive L=DIR[,TYPE][,ro]        map drive L: onto DIR [FSEXPORT_DRIVES, ';' between]\n"
         "                                   TYPE fixed (default), removable, remote, cdrom,\n"
         "                                   ramdisk or unknown; Z: is / unless mapped\n"
-        "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n"
+        "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n" +
+        std::string(tty ? "  --no-mouse                       the terminal leaves the mouse alone [FSEXPORT_NO_MOUSE]\n" : "") +
         "  --help, --version\n"
         "\n"
         "QuorvinDef.ini and SUPPORT.INF are read from the program's folder. Unless the store names\n"

@@ -44,6 +44,28 @@ TEST(ProgramOptions, Defaults) {
     EXPECT_EQ(x.options->storePath, "/x/fsexport/company.db");
 }
 
+TEST(ProgramOptions, TheMouseIsTurnedOffByTheOptionOrTheEnvironment) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        bool noMouse;
+    } cases[] = {
+        {{}, {}, false},
+        {{"--no-mouse"}, {}, true},
+        {{}, {{"FSEXPORT_NO_MOUSE", "1"}}, true},
+        {{}, {{"FSEXPORT_NO_MOUSE", "0"}}, false},
+        {{}, {{"FSEXPORT_NO_MOUSE", ""}}, false},
+        {{"--no-mouse"}, {{"FSEXPORT_NO_MOUSE", "0"}}, true},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseProgramOptions(c.args, Env(c.env));
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->noMouse, c.noMouse) << c.args.size() << " " << c.env.size();
+        EXPECT_TRUE(r.options->arguments.empty());
+    }
+    EXPECT_FALSE(ParseProgramOptions({"--no-mouse=1"}, Env({})).options);
+}
+
 TEST(ProgramOptions, BadOptionsSayWhy) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"--store"}, {"--ui", "gui"}, {"--help=1"}}) {
