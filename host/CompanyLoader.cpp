@@ -38,7 +38,7 @@ DataSet Convert(const store::DataSet& d, std::int64_t key) {
 }  // namespace
 
 std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
-                                   std::string& error) {
+                                   const std::optional<std::int32_t>& select, std::string& error) {
     store::Document doc;
     std::vector<std::int64_t> keys;
     Company company;
@@ -55,11 +55,15 @@ std::optional<Company> LoadCompany(const std::string& path, const std::optional<
     try {
         for (const store::User& u : doc.users) {
             const std::string id = cp932::FromUtf8(u.id);
-            company.selections.emplace(id, std::make_pair(u.selected1, u.selected2));
-            if (u.id == userId) {
+            const bool loggedIn = u.id == userId;
+            // A run started on another data set sees the logged-in user's selection changed,
+            // for the whole run (the settings key included).
+            const std::int32_t second = loggedIn && select ? *select : u.selected2;
+            company.selections.emplace(id, std::make_pair(u.selected1, second));
+            if (loggedIn) {
                 found = true;
                 company.userId = id;
-                company.selected2 = u.selected2;
+                company.selected2 = second;
             }
         }
         if (!found) {
