@@ -268,12 +268,21 @@ SplitPath SplitPathParts(std::string_view path) {
 }
 
 std::string FromUtf8(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
     std::string out;
+    FromUtf8(utf8, out);
+    return out;
+}
+
+void FromUtf8(std::string_view utf8, std::string& out) {
+    out.clear();
+    if (IsAscii(utf8)) {
+        out.assign(utf8);
+        return;
+    }
+    // No character takes more bytes in code page 932 than in UTF-8.
     out.reserve(utf8.size());
     std::size_t done = EncodeRun(utf8, out);
     if (done != utf8.size()) throw ConversionError(DescribeUtf8At(utf8, done));
-    return out;
 }
 
 std::string ToUtf8(std::string_view cp932) {
