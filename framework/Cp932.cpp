@@ -229,14 +229,19 @@ bool EndsWithBackslash(std::string_view text) {
     return last;
 }
 
-std::string CutAtBoundary(std::string_view text, std::size_t maxBytes) {
+std::size_t CutLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();  // every character fits
     std::size_t end = 0;
     while (end < text.size()) {
         std::size_t len = CharLength(text, end);
         if (end + len > maxBytes) break;
         end += len;
     }
-    return std::string(text.substr(0, end));
+    return end;
+}
+
+std::string CutAtBoundary(std::string_view text, std::size_t maxBytes) {
+    return std::string(text.substr(0, CutLength(text, maxBytes)));
 }
 
 SplitPath SplitPathParts(std::string_view path) {
