@@ -2,6 +2,8 @@
 // among all processes. The file is held as a runtime descriptor over its handle.
 #include "framework/File.h"
 
+#include <algorithm>
+
 #include "framework/Win32Files.h"
 #include "framework/win32/Api.h"
 
@@ -90,6 +92,7 @@ void CFile::Throw(int error) const {
 UINT CFile::Read(void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     if (!Reads(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
+    Drain();
     UINT done = 0;
     auto* out = static_cast<char*>(buffer);
     while (done < count) {
@@ -106,24 +109,63 @@ UINT CFile::Read(void* buffer, UINT count) {
 void CFile::Write(const void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     if (!Writes(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
-    UINT done = 0;
-    const auto* in = static_cast<const char*>(buffer);
+    WriteBuffered(static_cast<const char*>(buffer), count);
+}
+
+void CFile::WriteBuffered(const char* data, std::size_t count) {
+    if (bufferLimit_ == 0) {
+        WriteThrough(data, count);
+        return;
+    }
+    if (buffer_.size() + count > bufferLimit_) Drain();
+    if (count >= bufferLimit_) {
+        WriteThrough(data, count);
+        return;
+    }
+    buffer_.insert(buffer_.end(), data, data + count);
+}
+
+void CFile::WriteThrough(const char* data, std::size_t count) {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
+    std::size_t done = 0;
     while (done < count) {
         std::uint32_t n = 0;
-        if (!fsx::win32::Write(fsx::win32::HandleOf(fd_), in + done, count - done, n) || n == 0) {
+        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(count - done, 1u << 30));
+        if (!fsx::win32::Write(fsx::win32::HandleOf(fd_), data + done, chunk, n) || n == 0) {
             Throw(static_cast<int>(GetLastError()));
         }
         done += n;
     }
 }
 
+void CFile::Drain() {
+    if (buffer_.empty()) return;
+    try {
+        WriteThrough(buffer_.data(), buffer_.size());
+    } catch (CFileException&) {
+        buffer_.clear();
+        throw;
+    }
+    buffer_.clear();
+}
+
+void CFile::SetWriteBuffer(std::size_t bytes) {
+    Drain();
+    bufferLimit_ = bytes;
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    buffer_.reserve(bytes);
+}
+
 void CFile::Flush() {
+    Drain();
     if (fd_ >= 0 && Writes(flags_ & 0x3) && !fsx::win32::Flush(fsx::win32::HandleOf(fd_))) {
         Throw(static_cast<int>(GetLastError()));
     }
 }
 
 void CFile::Abort() {
+    DropBuffer();
     if (fd_ < 0) return;
     fsx::win32::CloseDescriptor(fd_);
     fd_ = -1;
@@ -131,25 +173,35 @@ void CFile::Abort() {
 
 void CFile::Close() {
     if (fd_ < 0) return;
+    try {
+        Drain();
+    } catch (CFileException&) {
+        Abort();
+        throw;
+    }
     const bool ok = fsx::win32::CloseDescriptor(fd_);
     fd_ = -1;
     if (!ok) Throw(static_cast<int>(GetLastError()));
 }
 
+// Length and position count the bytes in the buffer as written.
 ULONGLONG CFile::GetLength() const {
     std::uint64_t size = 0;
     if (fd_ < 0 || !fsx::win32::Size(fsx::win32::HandleOf(fd_), size)) return 0;
-    return size;
+    if (buffer_.empty()) return size;
+    const ULONGLONG reached = GetPosition();
+    return reached > size ? reached : size;
 }
 
 ULONGLONG CFile::GetPosition() const {
     std::uint64_t p = 0;
     if (fd_ < 0 || !fsx::win32::Seek(fsx::win32::HandleOf(fd_), 0, current, p)) return 0;
-    return p;
+    return p + buffer_.size();
 }
 
 ULONGLONG CFile::Seek(std::int64_t offset, UINT from) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
+    Drain();
     std::uint64_t p = 0;
     if (!fsx::win32::Seek(fsx::win32::HandleOf(fd_), offset, static_cast<int>(from), p)) {
         throw CFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, path_);
