@@ -509,8 +509,9 @@ TEST(Aggregate, CarryOverHasOnlyTheRangeOfACount) {
     EXPECT_THROW(run(kMax, -kMax + 5, 100), DecimalOverflow);
 }
 
-TEST(Aggregate, FortyThousandSumsAreAllRead) {
-    constexpr int kSums = 40000;
+// Just past what a 16-bit count holds; bench/aggregate.cpp reads 40,000.
+TEST(Aggregate, SumsPastA16BitCountAreAllRead) {
+    constexpr int kSums = 32770;
     json accounts = json::array();
     for (int i = 0; i < kSums; ++i) {
         accounts.push_back(Account({.key = i,

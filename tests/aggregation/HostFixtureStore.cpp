@@ -1,5 +1,4 @@
 // The store half of the fixture: a store file per test process, handed to the host stand-in.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "host/HostSetup.h"
 #include "store/CompanyStore.h"
 #include "tests/aggregation/HostFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::test {
 
@@ -20,9 +20,9 @@ void UseStore(const nlohmann::json& dataSet) {
         {"current_user", "U001"},
         {"users", nlohmann::json::array({{{"id", "U001"}, {"selected", {1, 1}}}})},
         {"data_sets", nlohmann::json::array({dataSet})}};
-    // Tests of one program may run side by side: one store per process.
-    const std::string path =
-        ::testing::TempDir() + "aggregation-" + std::to_string(::getpid()) + ".db";
+    // Tests of one program may run side by side: one folder per process, removed at its exit.
+    static const fsx::testing::TempDir dir("fsx-aggregation");
+    const std::string path = dir.File("aggregation.db");
     const auto faults = fsx::store::ImportDocument(document.dump(), path);
     if (!faults.empty()) throw std::runtime_error("document refused: " + faults.front());
     fsx::host::Reset();

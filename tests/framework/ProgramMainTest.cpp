@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "framework/Diagnostics.h"
 #include "framework/MessageBox.h"
 #include "framework/ProgramMain.h"
@@ -16,6 +16,9 @@
 #include "framework/Wnd.h"
 
 namespace fsx::framework::testing {
+
+using fsx::testing::TempDir;
+
 namespace {
 
 using ::testing::ElementsAre;
