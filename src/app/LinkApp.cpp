@@ -11,9 +11,9 @@
 #include "framework/Win32Files.h"
 #include "host/ClAccConnect.h"
 #include "host/ClDataMgr.h"
-#include "host/ClSysUser.h"
 #include "src/aggregation/StatementAggregator.h"
 #include "src/app/DataSetTexts.h"
+#include "src/app/UserSelection.h"
 #include "src/dialogs/ConditionsDialog.h"
 #include "src/dialogs/ProgressWindow.h"
 #include "src/report/ReportWriter.h"
@@ -129,16 +129,10 @@ BOOL LinkApp::InitInstance() {
     ConditionsDialog conditions(hostWindowObject);
     std::string outputPath;
     {
-        char userId[65] = {};
-        long selectionNo1 = 0;
-        long selectionNo2 = 0;
-        if (ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject(); user != nullptr) {
-            user->GetCurUserID(userId);
-            user->GetSelectedNo(userId, &selectionNo1, &selectionNo2);
-        }
-        conditions.userId.assign(userId, strnlen(userId, sizeof userId));
-        conditions.selectionNo1 = static_cast<std::int32_t>(selectionNo1);
-        conditions.selectionNo2 = static_cast<std::int32_t>(selectionNo2);
+        const fsx::app::UserSelection selection = fsx::app::CurrentUserSelection();
+        conditions.userId = selection.userId;
+        conditions.selectionNo1 = selection.selectionNo1;
+        conditions.selectionNo2 = selection.selectionNo2;
     }
     conditions.pastResultsData = dataInfo.introMonth == 99 ? 1 : 0;
     conditions.hostOutputPath.clear();
