@@ -20,18 +20,7 @@ namespace fd = fsx::dialogs;
 
 namespace {
 
-// Control ids of template 130.
-constexpr int kEndMonthId = 1000;
-constexpr int kBrowseId = 1001;
-constexpr int kRunId = 1002;
-constexpr int kCancelId = 1003;
-constexpr int kCompanyId = 1006;
-constexpr int kPeriodId = 1008;
-constexpr int kGroupBoxId = 1014;
-constexpr int kOutputId = 1015;
-constexpr int kStartMonthId = 1016;
-constexpr int kVariant1Id = 1019;
-constexpr int kVariant2Id = 1020;
+using namespace fsx::resources::conditions;
 
 constexpr int kMonthTextLimit = 2;
 constexpr int kOutputTextLimit = 255;
