@@ -32,8 +32,8 @@ std::int32_t RuntimeAtol(std::string_view text, NumberOverflow overflow) {
     if (overflow == NumberOverflow::Wrap) {
         return static_cast<std::int32_t>(negative ? 0u - low : low);
     }
-    const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude)
-                                        : static_cast<std::int64_t>(magnitude);
+    const std::int64_t value =
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     if (value > std::numeric_limits<std::int32_t>::max())
         return std::numeric_limits<std::int32_t>::max();
     if (value < std::numeric_limits<std::int32_t>::min())

@@ -14,7 +14,6 @@ namespace fsx::framework {
 
 enum class NumberOverflow { Saturate, Wrap };
 
-std::int32_t RuntimeAtol(std::string_view text,
-                         NumberOverflow overflow = NumberOverflow::Saturate);
+std::int32_t RuntimeAtol(std::string_view text, NumberOverflow overflow = NumberOverflow::Saturate);
 
 }  // namespace fsx::framework

@@ -8,13 +8,13 @@ class ClOptLink;
 namespace fsx::host {
 
 class DataSetAttachment {
-public:
+  public:
     virtual ~DataSetAttachment() = default;
     long AttachSetMgr(ClSetMgr* mgr);
     long SetCurDataID(const char* dataId);
     long AttachOptLink(ClOptLink* link);
 
-protected:
+  protected:
     ClSetMgr* m_setMgr = nullptr;
     ClOptLink* m_optLink = nullptr;
     char m_dataId[16] = {};

@@ -10,7 +10,9 @@ using namespace fsx::cp932;
 
 // "a表b" with 表 as 0x95 0x5C, its trail byte a backslash; then a lead byte alone at the end.
 TEST(Cp932Steps, StepOverDoubleByteCharactersAndStayInTheText) {
-    const std::string text = "a\x95\x5C" "b\x81";
+    const std::string text =
+        "a\x95\x5C"
+        "b\x81";
     EXPECT_EQ(CharLength(text, 0), 1u);
     EXPECT_EQ(CharLength(text, 1), 2u);
     EXPECT_EQ(CharLength(text, 4), 1u);  // a lead byte with nothing after it
