@@ -599,7 +599,8 @@ ReadResult ReadDocument(std::string_view jsonText) {
     json root;
     try {
         root = json::parse(jsonText.begin(), jsonText.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Also a number beyond a double (out_of_range), which the parser throws while parsing.
         result.faults.push_back(std::string("(document): not a JSON document: ") + e.what());
         return result;
     }

@@ -250,6 +250,19 @@ TEST(DocumentReader, RejectsEachBrokenRuleWithItsPathAndReason) {
     }
 }
 
+TEST(DocumentReader, RefusesANumberBeyondADoubleAsAFault) {
+    std::string inDocument = Text(Base());
+    inDocument.replace(inDocument.find("20250401"), 8, "2025e400");
+    for (const std::string& text : {std::string("[1e400]"), inDocument}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const auto result = ReadDocument(text);
+        EXPECT_FALSE(result.document.has_value());
+        ASSERT_EQ(result.faults.size(), 1u);
+        EXPECT_EQ(result.faults[0].rfind("(document): not a JSON document: ", 0), 0u);
+        EXPECT_NE(result.faults[0].find("number overflow"), std::string::npos);
+    }
+}
+
 TEST(DocumentReader, ReportsEveryFaultOnALineOfItsOwn) {
     json j = Base();
     j["data_sets"][0]["accounts"][0]["side"] = "debit";
