@@ -19,9 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               line.source);
         Check(line.number > last, "line numbers out of order");
         last = line.number;
-        const Line again = ParseLine(line.source, line.number);
-        Check(again.action.has_value() == line.action.has_value(), "a line parses two ways",
-              line.source);
+        // The source is the line without its line end; parsed again it gives the same (a
+        // CR left before the line end is the line's own and taken off once more).
+        if (!line.source.ends_with('\r')) {
+            const Line again = ParseLine(line.source, line.number);
+            Check(again.action.has_value() == line.action.has_value(), "a line parses two ways",
+                  line.source);
+        }
     }
     // The whole input as one key name.
     (void)ParseKey(text);
