@@ -8,6 +8,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "framework/AtomicFile.h"
+#include "store/DescriptorVfs.h"
 #include "store/DocumentReader.h"
 #include "store/Sqlite.h"
 
@@ -196,58 +198,28 @@ void Fill(Database& db, const Document& doc) {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 }  // namespace
 
 static_assert(kApplicationId == 1179867219);
 
 void WriteStore(const Document& document, const std::string& path) {
-    struct stat target {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &target) == 0) {
-        if (S_ISDIR(target.st_mode)) throw StoreError(path + ": is a directory");
-        mode = target.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    // A new file beside the store, filled through its own descriptor and renamed over the old
+    // one when complete (the replacement's rules: links followed, mode and owner kept).
+    platform::FileReplacement replacement;
+    std::string error;
+    if (!replacement.Begin(path, error)) {
+        throw StoreError(path + ": cannot create a new store beside it: " + error);
     }
-    std::string temp = path + ".new-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw StoreError(path + ": cannot create a new store beside it: " + ErrnoText());
-    ::fchmod(fd, mode);
-    ::close(fd);
     try {
-        {
-            Database db(temp, SQLITE_OPEN_READWRITE);
-            Fill(db, document);
-            db.Close();
-        }
-        const int file = ::open(temp.c_str(), O_RDONLY);
-        if (file < 0 || ::fsync(file) != 0) {
-            const std::string error = ErrnoText();
-            if (file >= 0) ::close(file);
-            throw StoreError("cannot write " + temp + ": " + error);
-        }
-        ::close(file);
-        if (::rename(temp.c_str(), path.c_str()) != 0) {
-            throw StoreError("cannot replace " + path + ": " + ErrnoText());
-        }
+        Database db(DescriptorUri(replacement.Descriptor()), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                    DescriptorVfs());
+        Fill(db, document);
+        db.Close();
     } catch (const StoreError& e) {
-        ::unlink(temp.c_str());
-        const std::string what = e.what();
-        throw StoreError(what.find(path) == std::string::npos ? path + ": " + what : what);
+        throw StoreError(path + ": " + e.what());
     }
-    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (!replacement.Commit(error)) throw StoreError("cannot replace " + path + ": " + error);
 }
 
 Document ReadStore(const std::string& path) {

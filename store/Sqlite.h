@@ -13,8 +13,9 @@ namespace fsx::store {
 
 class Database {
   public:
-    // flags: SQLITE_OPEN_READONLY or SQLITE_OPEN_READWRITE (| SQLITE_OPEN_CREATE).
-    Database(const std::string& path, int flags);
+    // flags: SQLITE_OPEN_READONLY or SQLITE_OPEN_READWRITE (| SQLITE_OPEN_CREATE); vfs: the
+    // file layer by name, null for the default.
+    Database(const std::string& path, int flags, const char* vfs = nullptr);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -4,7 +4,9 @@
 // Each line is the key "user/selection1/selection2:" followed by
 // "start/end/variant/path" and a single line feed; lines stay in the order their keys were
 // last saved, oldest first. A save replaces the file whole (a new file renamed over the old
-// one), so a failed save leaves the old file as it was.
+// one), so a failed save leaves the old file as it was; saves of several processes take turns
+// under a lock, so that none loses another's line. Anything but a regular file in its place is
+// no file to read and fails the save.
 #pragma once
 
 #include <cstdint>

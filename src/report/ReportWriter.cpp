@@ -2,13 +2,11 @@
 // report's share of the progress bar.
 #include "src/report/ReportWriter.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "framework/Cp932.h"
-#include "framework/File.h"
-#include "framework/Win32Files.h"
+#include "framework/AtomicFile.h"
 #include "host/Records.h"
 #include "src/dialogs/ProgressWindow.h"
 #include "src/report/NoteIndex.h"
@@ -22,22 +20,6 @@ namespace {
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n";
 constexpr const char* kFallbackProgramVersion = "19.00.0X";
 constexpr std::size_t kClientNameMaxBytes = 63;
-
-// A name for the file being written, in the output's folder, that names no existing file; the
-// finished file is renamed over the output path.
-std::string TemporaryPathBeside(const std::string& outputPath) {
-    fsx::cp932::SplitPath parts = fsx::cp932::SplitPathParts(outputPath);
-    std::string folder = parts.drive + parts.dir;
-    for (unsigned n = 0; n <= 0xFFFF; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "~fsx%04X.tmp", n);
-        std::string candidate = folder + name;
-        if (GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            return candidate;
-        }
-    }
-    return folder + "~fsx.tmp";
-}
 
 }  // namespace
 
@@ -66,14 +48,13 @@ int ReportWriter::WriteReport(const char* outputPath, std::int16_t functionId,
     if (outputPath == nullptr || *outputPath == '\0') {
         return 0;
     }
-    const std::string target = outputPath;
-    const std::string temporary = TemporaryPathBeside(target);
     bool written = false;
     {
-        CFile file;
+        // The file is written beside the output and put in its place only when complete; an
+        // output that could not be replaced fails the open, and so the first section's tag.
+        CReplacingFile file;
         XmlOutput out;
-        out.Open(&file, temporary.c_str());
-        // Should the file not be creatable, these fail and so does the first section's tag.
+        out.Open(&file, outputPath);
         out.WriteText(kDeclaration);
         out.WriteStartTag("REPORT", 0);
         Sweep();
@@ -89,23 +70,13 @@ int ReportWriter::WriteReport(const char* outputPath, std::int16_t functionId,
         if (sections) {
             Sweep();
         }
-        // Only a file with its last line, on disk and closed without error counts as written.
-        int closed = out.WriteEndTag("REPORT", 0);
-        if (sections && closed != 0 && !out.Failed()) {
-            try {
-                file.Flush();
-            } catch (CFileException&) {
-                closed = 0;
-            }
-        }
+        // Only a file with its last line, closed without error, on disk and in its place
+        // counts as written; without Commit the new file goes with the file object.
+        const int closed = out.WriteEndTag("REPORT", 0);
         out.Close();
-        written = sections && closed != 0 && !out.Failed();
+        written = sections && closed != 0 && !out.Failed() && file.Commit();
     }
-    if (written && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        return 1;
-    }
-    DeleteFileA(temporary.c_str());
-    return 0;
+    return written ? 1 : 0;
 }
 
 int ReportWriter::WriteSystem(XmlOutput* out, std::int16_t functionId) {

@@ -2,10 +2,20 @@
 // alike, a last line without line feed, failed saves, and the path stored for a host start.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "framework/script/ScriptSession.h"
 #include "src/dialogs/ConditionsDialog.h"
@@ -144,7 +154,9 @@ TEST_F(SettingsFileTest, SaveThatFailsMidwayLeavesTheOldFile) {
     for (const auto& e : fs::directory_iterator(File().parent_path())) {
         names.push_back(e.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{"FsExportStd.env"}) << "no partial file stays";
+    std::sort(names.begin(), names.end());
+    // The lock file of the saves stays; no partial file does.
+    EXPECT_EQ(names, (std::vector<std::string>{"FsExportStd.env", "FsExportStd.env.lock"}));
     EXPECT_EQ(Load("USER7", 1, 5)->startMonth, 4);
 }
 
@@ -174,6 +186,117 @@ TEST(SettingsFileWorld, NestedSettingsFolderIsMadeOnTheFirstSave) {
     ASSERT_EQ(Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"), 1);
     EXPECT_EQ(World::ReadFile(world.Posix("t", "cfg/deep/er/FsExportStd.env")),
               "U001/1/5:4/3/1/T:\\a.xml\n");
+}
+
+// The body in a process of its own; its exit status, or -1 when it did not end within the
+// time (it is killed then), so that a program that waits for good fails the test instead.
+int InChild(const std::function<int()>& body, std::chrono::seconds limit) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Several users save at once, each in a process of its own: every user's line stays.
+TEST_F(SettingsFileTest, ConcurrentSavesOfSeveralProcessesKeepEveryLine) {
+    constexpr int kUsers = 4;
+    constexpr int kRounds = 25;
+    fs::create_directories(File().parent_path());
+    std::vector<pid_t> children;
+    for (int u = 0; u < kUsers; ++u) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const std::string user = "USER" + std::to_string(u);
+            int saved = 0;
+            for (int round = 1; round <= kRounds; ++round) {
+                saved += Save(user.c_str(), 1, 5, static_cast<std::int16_t>(round), 3, 1,
+                              "T:\\a.xml");
+            }
+            ::_exit(saved == kRounds ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    for (int u = 0; u < kUsers; ++u) {
+        const std::string user = "USER" + std::to_string(u);
+        const auto record = Load(user.c_str(), 1, 5);
+        ASSERT_TRUE(record) << user << "'s line is lost";
+        EXPECT_EQ(record->startMonth, kRounds) << user;
+    }
+}
+
+// Another process holds the lock for good: the save gives up after a few seconds, silently,
+// and the file stays as it was.
+TEST_F(SettingsFileTest, ASaveThatCannotHaveTheLockFails) {
+    fs::create_directories(File().parent_path());
+    World::WriteFile(File(), "U001/1/5:4/3/1/T:\\a.xml\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const std::string lock = File().string() + ".lock";
+        const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        (void)::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Save("U002", 1, 5, 9, 9, 2, "T:\\b.xml"), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(World::ReadFile(File()), "U001/1/5:4/3/1/T:\\a.xml\n");
+    EXPECT_EQ(Save("U002", 1, 5, 9, 9, 2, "T:\\b.xml"), 1);
+}
+
+// A named pipe in place of the settings file: no record and a failed save, without waiting
+// for a writer that never comes; the pipe stays.
+TEST_F(SettingsFileTest, ANamedPipeIsNoSettingsFile) {
+    fs::create_directories(File().parent_path());
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    EXPECT_EQ(InChild([] { return Load("U001", 1, 5) ? 1 : 0; }, std::chrono::seconds(10)), 0);
+    EXPECT_EQ(InChild([] { return Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"); },
+                      std::chrono::seconds(10)),
+              0);
+    EXPECT_TRUE(fs::is_fifo(File()));
+}
+
+// The settings file reached through a link: the file it names gets the lines, the link stays;
+// a file with a second name is written in place, so both names see the lines.
+TEST_F(SettingsFileTest, ALinkStaysALinkAndASecondNameSeesTheLines) {
+    fs::create_directories(File().parent_path());
+    const fs::path shared = File().parent_path() / "shared" / "all.env";
+    fs::create_directories(shared.parent_path());
+    World::WriteFile(shared, "U001/1/5:4/3/1/T:\\a.xml\n");
+    fs::create_symlink("shared/all.env", File());
+    ASSERT_EQ(Save("U002", 1, 5, 9, 9, 2, "T:\\b.xml"), 1);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(World::ReadFile(shared), "U001/1/5:4/3/1/T:\\a.xml\nU002/1/5:9/9/2/T:\\b.xml\n");
+
+    fs::remove(File());
+    fs::create_hard_link(shared, File());
+    ASSERT_EQ(Save("U003", 1, 5, 1, 2, 1, "T:\\c.xml"), 1);
+    EXPECT_EQ(fs::hard_link_count(shared), 2u);
+    EXPECT_EQ(World::ReadFile(shared), World::ReadFile(File()));
+    EXPECT_EQ(Load("U003", 1, 5)->outputPath, "T:\\c.xml");
 }
 
 // A run started by the host saves no path: the one remembered at initialisation is kept,

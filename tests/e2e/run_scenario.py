@@ -16,6 +16,8 @@ A scenario is data (scenarios/NAME.json):
                 the file's exact content (UTF-8 here, written as code page 932)
   files         further files beside the executable: name -> content (code page 932)
   read_only     files (of files) given the read-only attribute: no write permission
+  modes         files (of files) -> their permission bits, an octal text ("600")
+  links         symbolic links to make: name -> the text of the link
   args          the host's command-line arguments (default none)
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
@@ -33,6 +35,9 @@ A scenario is data (scenarios/NAME.json):
                   file (with the replacements made in it first), or null for a file that
                   must not exist
                 listings: folder (relative to the work folder) -> the names it holds
+                links: name -> the text of the symbolic link it must be, or null for a name
+                  that must not be a link
+                modes: file -> its permission bits, an octal text
                 report_checks: [{"file": path, "args": [...]}]: check_report.py reads the
                   report back against the run's store document, with these arguments
   per_edition   edition -> a dictionary merged into the scenario for that edition
@@ -140,6 +145,14 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         write_file(os.path.join(work, name), content)
     for name in sc.get("read_only", []):
         os.chmod(os.path.join(work, name), 0o444)
+    for name, mode in sc.get("modes", {}).items():
+        os.chmod(os.path.join(work, name), int(mode, 8))
+    for name, text in sc.get("links", {}).items():
+        path = os.path.join(work, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if os.path.lexists(path):
+            os.remove(path)
+        os.symlink(text, path)
 
     store = sc.get("store", "small")
     db = os.path.join(work, f"company{n}.db")
@@ -242,6 +255,16 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         held = sorted(os.listdir(path)) if os.path.isdir(path) else None
         if held != sorted(names):
             failures.append(f"{folder} holds {held}, expected {sorted(names)}")
+    for name, text in exp.get("links", {}).items():
+        path = os.path.join(work, name)
+        actual = os.readlink(path) if os.path.islink(path) else None
+        if actual != text:
+            failures.append(f"{name} is link {actual!r}, expected {text!r}")
+    for name, mode in exp.get("modes", {}).items():
+        path = os.path.join(work, name)
+        actual = oct(os.stat(path).st_mode & 0o7777)[2:] if os.path.exists(path) else None
+        if actual != mode:
+            failures.append(f"{name} has mode {actual}, expected {mode}")
     for check in exp.get("report_checks", []):
         run = subprocess.run([sys.executable, os.path.join(HERE, "check_report.py"),
                               os.path.join(work, check["file"]), "--store",

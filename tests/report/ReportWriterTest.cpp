@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
@@ -243,6 +244,34 @@ TEST_F(ReportWriterTest, EveryLineIsIndentedByItsDepth) {
     const std::string report = Report();
 
     EXPECT_GT(ExpectWellFormed(report), 300);
+}
+
+// The report replaces what the output path names: through a link the file it names (the link
+// stays), a file with a second name in place, and a private report stays private.
+TEST_F(ReportWriterTest, TheOutputsLinksHardLinksAndModeStay) {
+    fs::create_directory(folder.Posix() / "kept");
+    WriteFile(folder.Posix() / "kept/real.xml", "old report");
+    fs::create_symlink("kept/real.xml", folder.Posix() / "out.xml");
+    const std::string report = Report();
+    EXPECT_TRUE(fs::is_symlink(folder.Posix() / "out.xml"));
+    EXPECT_EQ(ReadFile(folder.Posix() / "kept/real.xml"), report);
+    EXPECT_NE(report.find("<REPORT>"), std::string::npos);
+    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"kept", "out.xml"}));
+
+    fs::remove(folder.Posix() / "out.xml");
+    fs::create_hard_link(folder.Posix() / "kept/real.xml", folder.Posix() / "out.xml");
+    WriteFile(folder.Posix() / "out.xml", "old report");
+    EXPECT_EQ(Report(), report);
+    EXPECT_EQ(ReadFile(folder.Posix() / "kept/real.xml"), report);
+    EXPECT_EQ(fs::hard_link_count(folder.Posix() / "out.xml"), 2u);
+
+    fs::remove(folder.Posix() / "out.xml");
+    WriteFile(folder.Posix() / "out.xml", "old report");
+    ASSERT_EQ(::chmod((folder.Posix() / "out.xml").c_str(), 0600), 0);
+    EXPECT_EQ(Report(), report);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder.Posix() / "out.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 // Writes that fail leave no new file and an existing report as it was.

@@ -99,6 +99,25 @@ TEST(CompanyStore, ImportReplacesTheWholeStore) {
     EXPECT_TRUE(stored.host.folders.empty());
 }
 
+// The store is replaced by the one file service: through a link the file it names gets the
+// new store (the link stays), and the old store's mode stays.
+TEST(CompanyStore, ImportThroughALinkKeepsTheLinkAndTheMode) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.File("stores"));
+    ASSERT_TRUE(ImportDocument(kDocument, dir.File("stores/real.db")).empty());
+    ASSERT_EQ(::chmod(dir.File("stores/real.db").c_str(), 0640), 0);
+    fs::create_symlink("stores/real.db", dir.File("company.db"));
+    json smaller = json::parse(kDocument);
+    smaller["data_sets"].erase(0);
+    ASSERT_TRUE(ImportDocument(smaller.dump(), dir.File("company.db")).empty());
+    EXPECT_TRUE(fs::is_symlink(dir.File("company.db")));
+    EXPECT_EQ(ReadStore(dir.File("stores/real.db")).dataSets.size(), 1u);
+    EXPECT_EQ(fs::status(dir.File("stores/real.db")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("stores")), {}), 1);
+}
+
 TEST(CompanyStore, AStoreThatCannotBeWrittenIsReportedAndNothingIsLeftBehind) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("taken"));
