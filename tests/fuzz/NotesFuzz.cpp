@@ -1,5 +1,6 @@
 // The stored notes texts on any content: the switch and settings texts (their keys and
-// numbers), the lines of the notes text and the index of the notes in them.
+// numbers), the lines of the notes text, the index of the notes in them, and the notes list
+// that the report makes of them (with every note group on), which must stay well formed.
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -7,10 +8,17 @@
 #include <cstdlib>
 #include <string>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "FuzzSupport.h"
+#include "framework/File.h"
 #include "src/aggregation/NoteLines.h"
 #include "src/aggregation/NoteTexts.h"
 #include "src/report/NoteIndex.h"
+#include "src/report/ReportWriter.h"
+#include "src/report/XmlOutput.h"
 
 using fsx::fuzz::Check;
 
@@ -22,6 +30,73 @@ std::int32_t ReferenceAtol(const std::string& text) {
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<std::int32_t>(v);
+}
+
+// Every line (CR LF) is a start tag, an end tag or an element on its own, the tags pair up,
+// and texts hold no markup but entity references.
+void CheckWellFormed(const std::string& xml) {
+    std::vector<std::string> open;
+    auto isName = [](std::string_view n) {
+        if (n.empty()) return false;
+        for (char c : n)
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+                return false;
+        return true;
+    };
+    std::size_t at = 0;
+    while (at < xml.size()) {
+        const std::size_t end = xml.find("\r\n", at);
+        Check(end != std::string::npos, "a line without CR LF", xml.substr(at));
+        std::string_view line = std::string_view(xml).substr(at, end - at);
+        at = end + 2;
+        while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
+        Check(line.size() >= 3 && line.front() == '<' && line.back() == '>', "not a tag line", line);
+        if (line[1] == '/') {
+            const std::string_view name = line.substr(2, line.size() - 3);
+            Check(!open.empty() && open.back() == name, "an end tag that closes nothing", line);
+            open.pop_back();
+            continue;
+        }
+        const std::size_t close = line.find('>');
+        const std::string name(line.substr(1, close - 1));
+        Check(isName(name), "a tag name that is none", line);
+        if (close + 1 == line.size()) {
+            open.push_back(name);
+            continue;
+        }
+        const std::string endTag = "</" + name + ">";
+        Check(line.ends_with(endTag), "an element without its end tag", line);
+        const std::string_view text = line.substr(close + 1, line.size() - close - 1 - endTag.size());
+        Check(text.find_first_of("<>\"'") == std::string_view::npos, "markup in a text", line);
+        for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
+             amp = text.find('&', amp + 1)) {
+            const std::string_view ref = text.substr(amp);
+            Check(ref.starts_with("&amp;") || ref.starts_with("&lt;") || ref.starts_with("&gt;") ||
+                      ref.starts_with("&quot;") || ref.starts_with("&apos;"),
+                  "a bare ampersand in a text", line);
+        }
+    }
+    Check(open.empty(), "tags left open", xml);
+}
+
+void CheckNotesList(NoteLines& lines) {
+    static const bool mapped = (fsx::fuzz::Scratch::Get().MapDriveC(), true);
+    (void)mapped;
+    NoteDisplayFlags flags;
+    flags.fill(1);
+    ReportWriter writer;
+    writer.notesPresent = 1;
+    writer.noteLines = &lines;
+    writer.noteDisplayFlags = &flags;
+    {
+        CFile file;
+        XmlOutput out;
+        Check(out.Open(&file, "C:\\notes.xml") == 0, "cannot open the notes file");
+        Check(writer.WriteNotesList(&out) == 1, "the notes list is not written");
+        out.Close();
+    }
+    std::ifstream in(fsx::fuzz::Scratch::Get().Path() / "notes.xml", std::ios::binary);
+    CheckWellFormed(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 }  // namespace
@@ -51,5 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int32_t id : {0, 1, 7, 100, 1000, INT32_MAX}) {
         for (std::size_t at : index.LinesOf(id)) Check(at < lines.size(), "an index past the lines");
     }
+    CheckNotesList(lines);
     return 0;
 }
