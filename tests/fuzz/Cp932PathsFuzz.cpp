@@ -41,7 +41,9 @@ bool Boundary(const std::vector<bool>& trail, std::size_t at) {
 
 void CheckHelpers(std::string_view text, char c, std::size_t n) {
     const std::vector<bool> trail = TrailBytes(text);
-    for (std::size_t i = 0; i <= text.size(); ++i)
+    // IsTrailByte scans from the start: every position of a short text, some of a long one.
+    const std::size_t step = text.size() <= 256 ? 1 : text.size() / 61;
+    for (std::size_t i = 0; i <= text.size(); i += step)
         Check(cp932::IsTrailByte(text, i) == (i < text.size() && trail[i]), "IsTrailByte", text);
 
     std::size_t first = std::string_view::npos, last = std::string_view::npos;
