@@ -32,10 +32,10 @@ std::int32_t ReferenceAtol(const std::string& text) {
     return static_cast<std::int32_t>(v);
 }
 
-// Every line (CR LF) is a start tag, an end tag or an element on its own, the tags pair up,
-// and texts hold no markup but entity references.
+// The tags pair up and have names; texts hold no markup but entity references (a text may
+// hold line ends: a lone CR or LF stays inside its note line).
 void CheckWellFormed(const std::string& xml) {
-    std::vector<std::string> open;
+    std::vector<std::string_view> open;
     auto isName = [](std::string_view n) {
         if (n.empty()) return false;
         for (char c : n)
@@ -43,37 +43,31 @@ void CheckWellFormed(const std::string& xml) {
                 return false;
         return true;
     };
+    const std::string_view all(xml);
     std::size_t at = 0;
-    while (at < xml.size()) {
-        const std::size_t end = xml.find("\r\n", at);
-        Check(end != std::string::npos, "a line without CR LF", xml.substr(at));
-        std::string_view line = std::string_view(xml).substr(at, end - at);
-        at = end + 2;
-        while (!line.empty() && line.front() == '\t') line.remove_prefix(1);
-        Check(line.size() >= 3 && line.front() == '<' && line.back() == '>', "not a tag line", line);
-        if (line[1] == '/') {
-            const std::string_view name = line.substr(2, line.size() - 3);
-            Check(!open.empty() && open.back() == name, "an end tag that closes nothing", line);
-            open.pop_back();
-            continue;
-        }
-        const std::size_t close = line.find('>');
-        const std::string name(line.substr(1, close - 1));
-        Check(isName(name), "a tag name that is none", line);
-        if (close + 1 == line.size()) {
-            open.push_back(name);
-            continue;
-        }
-        const std::string endTag = "</" + name + ">";
-        Check(line.ends_with(endTag), "an element without its end tag", line);
-        const std::string_view text = line.substr(close + 1, line.size() - close - 1 - endTag.size());
-        Check(text.find_first_of("<>\"'") == std::string_view::npos, "markup in a text", line);
+    while (at < all.size()) {
+        const std::size_t tag = all.find('<', at);
+        const std::string_view text = all.substr(at, tag == std::string_view::npos ? all.npos : tag - at);
+        Check(text.find_first_of(">\"'") == std::string_view::npos, "markup in a text", text);
         for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
              amp = text.find('&', amp + 1)) {
             const std::string_view ref = text.substr(amp);
             Check(ref.starts_with("&amp;") || ref.starts_with("&lt;") || ref.starts_with("&gt;") ||
                       ref.starts_with("&quot;") || ref.starts_with("&apos;"),
-                  "a bare ampersand in a text", line);
+                  "a bare ampersand in a text", text);
+        }
+        if (tag == std::string_view::npos) break;
+        const std::size_t close = all.find('>', tag);
+        Check(close != std::string_view::npos, "a tag without its end", all.substr(tag));
+        std::string_view name = all.substr(tag + 1, close - tag - 1);
+        at = close + 1;
+        if (name.starts_with('/')) {
+            name.remove_prefix(1);
+            Check(!open.empty() && open.back() == name, "an end tag that closes nothing", name);
+            open.pop_back();
+        } else {
+            Check(isName(name), "a tag name that is none", name);
+            open.push_back(name);
         }
     }
     Check(open.empty(), "tags left open", xml);
