@@ -60,6 +60,9 @@ struct DialogTemplate {
     short x = 0, y = 0, cx = 0, cy = 0;
     DialogFont font;
     std::vector<ControlTemplate> controls;  // in tab order
+    // The keys that work in the dialog, as a text front end's hint line names them; empty: the
+    // front end says what its controls offer. No part of the dialog's behaviour.
+    std::string keyHint;
 };
 
 // Adds templates to the registry; a template with an id already registered replaces it.

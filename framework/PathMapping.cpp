@@ -344,6 +344,31 @@ std::vector<std::string> TrailingWords(std::string& dir, const std::vector<std::
     return words;
 }
 
+// A mapping names a folder that is there: a typo would otherwise turn every path on the drive
+// into "not found" far from its cause. What remains after the known words is the folder, so a
+// plain word after its last comma that leaves no folder is taken for a misspelt option
+// ("O=/dir,floppy"), while a folder whose name holds a comma stays possible.
+bool CheckMappedDirectory(const std::string& dir, bool drive, std::string& error) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(fs::path(dir), ec);
+    if (fs::is_directory(st)) return true;
+    const std::size_t comma = dir.rfind(',');
+    if (comma != std::string::npos) {
+        const std::string word = dir.substr(comma + 1);
+        const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+        if (plain) {
+            error = drive ? "unknown drive type \"" + word +
+                                "\" (fixed, removable, remote, cdrom, ramdisk, unknown, then ro)"
+                          : "unknown share option \"" + word + "\" (only ro)";
+            return false;
+        }
+    }
+    error = fs::exists(st) ? dir + " is not a folder" : "no folder " + dir;
+    return false;
+}
+
 fs::path AbsoluteDirectory(const std::string& dir) {
     std::error_code ec;
     fs::path p = fs::absolute(fs::path(dir), ec);
@@ -353,13 +378,18 @@ fs::path AbsoluteDirectory(const std::string& dir) {
 }  // namespace
 
 std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string& error) {
-    if (entry.size() < 3 || entry[1] != '=' || !std::isalpha(static_cast<unsigned char>(entry[0])) ||
-        static_cast<unsigned char>(entry[0]) > 0x7F) {
-        error = "a drive is given as L=DIR[,TYPE][,ro]: \"" + std::string(entry) + "\"";
+    const std::string quoted = "\"" + std::string(entry) + "\"";
+    if (entry.size() < 2 || entry[1] != '=') {
+        error = "a drive is given as L=DIR[,TYPE][,ro]: " + quoted;
+        return std::nullopt;
+    }
+    const char letter = Upper(entry[0]);
+    if (letter < 'A' || letter > 'Z') {
+        error = "a drive letter is one of A to Z: " + quoted;
         return std::nullopt;
     }
     DriveMapping d;
-    d.letter = Upper(entry[0]);
+    d.letter = letter;
     std::string dir(entry.substr(2));
     static const std::vector<std::string> kWords = {"fixed", "removable", "remote", "cdrom",
                                                     "ramdisk", "unknown", "ro"};
@@ -368,13 +398,13 @@ std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string
         const std::string& w = words[i];
         if (w == "ro") {
             if (i + 1 != words.size() || d.readOnly) {
-                error = "\"ro\" comes last in \"" + std::string(entry) + "\"";
+                error = "\"ro\" comes last in " + quoted;
                 return std::nullopt;
             }
             d.readOnly = true;
         } else {
             if (i != 0) {
-                error = "one drive type in \"" + std::string(entry) + "\"";
+                error = "one drive type in " + quoted;
                 return std::nullopt;
             }
             d.type = w == "fixed" ? DRIVE_FIXED
@@ -389,6 +419,7 @@ std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string
         error = "the drive " + std::string(1, d.letter) + ": needs a directory";
         return std::nullopt;
     }
+    if (!CheckMappedDirectory(dir, true, error)) return std::nullopt;
     d.directory = AbsoluteDirectory(dir);
     return d;
 }
@@ -414,6 +445,7 @@ std::optional<ShareMapping> ParseShareOption(std::string_view entry, std::string
     if (words.size() > 1) return bad();
     s.readOnly = !words.empty();
     if (dir.empty()) return bad();
+    if (!CheckMappedDirectory(dir, false, error)) return std::nullopt;
     s.directory = AbsoluteDirectory(dir);
     return s;
 }

@@ -118,7 +118,8 @@ private:
 
 // "L=DIR[,TYPE][,ro]" (TYPE fixed, removable, remote, cdrom, ramdisk, unknown) and
 // "\\SERVER\SHARE=DIR[,ro]"; a relative DIR is taken from the process's directory. Nothing,
-// with a reason in error, when the entry is malformed.
+// with a reason in error, when the entry is malformed: a letter outside A-Z, an unknown word
+// after the folder, or a DIR that is not an existing folder.
 std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string& error);
 std::optional<ShareMapping> ParseShareOption(std::string_view entry, std::string& error);
 

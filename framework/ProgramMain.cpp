@@ -1,8 +1,12 @@
 #include "framework/ProgramMain.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -39,6 +43,36 @@ int Fail(const std::string& why) {
 bool ReadWhole(std::istream& in, std::string& text) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// Reads the whole script file, or says why not. A pipe is a script too (--script <(...)); a
+// folder is not, and its read error is reported here rather than thrown by a stream.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        why = "it is a folder";
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 std::string BaseName(const std::string& path) {
@@ -78,7 +112,9 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
 
     std::string ui = o.ui;
     if (ui == "auto")
-        ui = !o.script && HasFrontEnd("tty") && ::isatty(0) && ::isatty(1) ? "tty" : "script";
+        // The terminal front end draws on the terminal itself, so a redirected standard output
+        // does not stand in its way.
+        ui = !o.script && HasFrontEnd("tty") && ::isatty(0) ? "tty" : "script";
     if (!HasFrontEnd(ui)) return Fail("this build has no " + ui + " front end");
 
     std::string commandLine;
@@ -110,10 +146,12 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
         std::string text;
         std::string source = o.script.value_or("-");
         if (source == "-") {
+            // Someone typing the script should know that the program waits for it.
+            if (::isatty(0)) Diagnose("reading script lines from the terminal; end with Ctrl+D");
             if (!ReadWhole(std::cin, text)) return Fail("cannot read the script from standard input");
         } else {
-            std::ifstream in(source, std::ios::binary);
-            if (!in || !ReadWhole(in, text)) return Fail("cannot read the script " + source);
+            std::string why;
+            if (!ReadScriptFile(source, text, why)) return Fail("cannot read the script " + source + ": " + why);
         }
         session.SetFrontEnd(std::make_unique<script::ScriptFrontEnd>(session, script::ParseScript(text)));
     } else {
@@ -136,9 +174,12 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     app->exeName_ = BaseName(info.name);
     app->m_pszExeName = app->exeName_.c_str();
 
+    // The application answers TRUE from InitInstance only when it has done its work; every
+    // other end (cancelled, refused, failed) is exit status 1, unless an error says 2.
+    bool initialised = false;
     try {
         // No main window: after InitInstance the message loop has nothing to run.
-        app->InitInstance();
+        initialised = app->InitInstance() != FALSE;
         if (session.Interrupted()) {
             Diagnose("the run was ended by " + session.Interruption());
             session.RaiseExitStatus(2);
@@ -148,6 +189,7 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     } catch (const std::exception& e) {
         return Fail(std::string("the run stopped: ") + e.what());
     }
+    session.RaiseExitStatus(initialised ? 0 : 1);
     int status = session.ExitStatus();
     transcript.reset();
     return status;

@@ -63,6 +63,7 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     o.ui = fromEnv("FSEXPORT_UI").value_or("auto");
     o.script = fromEnv("FSEXPORT_SCRIPT");
     o.transcript = fromEnv("FSEXPORT_TRANSCRIPT");
+    if (auto noMouse = fromEnv("FSEXPORT_NO_MOUSE")) o.noMouse = *noMouse != "0";
     if (auto drives = fromEnv("FSEXPORT_DRIVES"))
         for (const std::string& e : SplitEntries(*drives)) {
             auto d = platform::ParseDriveOption(e, error);
@@ -94,9 +95,9 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
             name.erase(eq);
             hasValue = true;
         }
-        if (name == "help" || name == "version") {
+        if (name == "help" || name == "version" || name == "no-mouse") {
             if (hasValue) return fail("--" + name + " takes no value");
-            (name == "help" ? o.help : o.version) = true;
+            (name == "help" ? o.help : name == "version" ? o.version : o.noMouse) = true;
             continue;
         }
         static const char* const kWithValue[] = {"store", "user", "ui", "script", "transcript", "drive", "share"};
@@ -158,15 +159,17 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "  --drive L=DIR[,TYPE][,ro]        map drive L: onto DIR [FSEXPORT_DRIVES, ';' between]\n"
         "                                   TYPE fixed (default), removable, remote, cdrom,\n"
         "                                   ramdisk or unknown; Z: is / unless mapped\n"
-        "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n"
+        "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n" +
+        std::string(tty ? "  --no-mouse                       the terminal leaves the mouse alone [FSEXPORT_NO_MOUSE]\n" : "") +
         "  --help, --version\n"
         "\n"
         "QuorvinDef.ini and SUPPORT.INF are read from the program's folder. Unless the store names\n"
         "host folders, the settings are remembered in ${XDG_CONFIG_HOME:-~/.config}/fsexport/" +
         programName + ".env\n"
         "and the output folder offered is ${XDG_DOCUMENTS_DIR:-~/Documents}.\n"
-        "Exit status: 0, also when the export is cancelled or fails (the outcome goes to the\n"
-        "host); 2 after bad options, an unreadable script, a script error or a signal.\n"
+        "Exit status: 0 the report was written; 1 no report (cancelled, refused, failed, or a\n"
+        "store that cannot be opened); 2 bad options, an unreadable script or transcript, a\n"
+        "script error, or a run ended from outside (the host is told the outcome either way).\n"
         "README.md tells more.\n";
     return text;
 }

@@ -7,6 +7,7 @@
 //   --transcript FILE  FSEXPORT_TRANSCRIPT  where the transcript goes
 //   --drive L=DIR[,TYPE][,ro]        FSEXPORT_DRIVES (entries separated by ';')
 //   --share \\SERVER\SHARE=DIR[,ro]  FSEXPORT_SHARES (likewise)
+//   --no-mouse         FSEXPORT_NO_MOUSE    the terminal front end leaves the mouse alone
 //   --help, --version; "--" ends the options; "--name=value" is taken as "--name value".
 //
 // Everything that is not an option is the command-line text, joined with single blanks.
@@ -34,6 +35,7 @@ struct ProgramOptions {
     std::vector<std::string> arguments;  // UTF-8
     bool help = false;
     bool version = false;
+    bool noMouse = false;  // set and not "0" in the environment, or the option
 
     // The arguments joined with single blanks (UTF-8).
     std::string CommandLineText() const;

@@ -11,6 +11,7 @@
 #include "framework/AtomicFile.h"
 #include "store/DescriptorVfs.h"
 #include "store/DocumentReader.h"
+#include "store/RegularFile.h"
 #include "store/Sqlite.h"
 
 namespace fsx::store {
@@ -196,9 +197,6 @@ void Fill(Database& db, const Document& doc) {
     db.Execute("COMMIT");
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
-
 }  // namespace
 
 static_assert(kApplicationId == 1179867219);
@@ -225,11 +223,11 @@ void WriteStore(const Document& document, const std::string& path) {
 Document ReadStore(const std::string& path) {
     Document doc;
     try {
-        // SQLite says "unable to open database file" for all of these.
-        struct stat file {};
-        if (::stat(path.c_str(), &file) != 0) throw StoreError(ErrnoText());
-        if (S_ISDIR(file.st_mode)) throw StoreError("is a directory");
-        if (::access(path.c_str(), R_OK) != 0) throw StoreError(ErrnoText());
+        // SQLite says "unable to open database file" for all of these, and would wait for good
+        // on a named pipe.
+        if (const std::string problem = RegularFileProblem(path); !problem.empty()) {
+            throw StoreError(problem);
+        }
         Database db(path, SQLITE_OPEN_READONLY);
         {
             Statement s(db, "PRAGMA application_id");

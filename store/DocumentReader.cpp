@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "framework/Cp932.h"
 #include "store/CalendarDate.h"
+#include "store/DocumentPaths.h"
 
 namespace fsx::store {
 namespace {
@@ -58,9 +60,16 @@ class DuplicateKeyFinder : public nlohmann::json_sax<json> {
         }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    // The first place where the text is not JSON (a number beyond a double included).
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        errorPosition = position;
+        error = e.what();
         return false;
     }
+
+    std::optional<std::size_t> errorPosition;
+    std::string error;
 
   private:
     struct Frame {
@@ -105,7 +114,10 @@ class DuplicateKeyFinder : public nlohmann::json_sax<json> {
     std::vector<Frame> frames_;
 };
 
-class Reader {
+// The rules that a value must keep beyond its type. The reader applies each one as soon as the
+// value is read, so that a fault elsewhere hides none of them; the check of a loaded store
+// applies the same ones to the model.
+class RuleChecks {
   public:
     std::vector<std::string> faults;
 
@@ -113,6 +125,117 @@ class Reader {
         faults.push_back((path.empty() ? std::string("(document)") : path) + ": " + reason);
     }
 
+    // The code page 932 length, or -1 (reported) when a character does not map.
+    long Bytes(const std::string& text, const std::string& path) {
+        try {
+            return static_cast<long>(cp932::FromUtf8(text).size());
+        } catch (const cp932::ConversionError& e) {
+            Fault(path, std::string("holds a character that code page 932 cannot hold (") +
+                            e.what() + ")");
+            return -1;
+        }
+    }
+
+    static bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+    static bool HasControl(const std::string& text) {
+        for (const char c : text) {
+            if (IsControl(static_cast<unsigned char>(c))) return true;
+        }
+        return false;
+    }
+
+    void Length(const std::string& text, const std::string& path, long minBytes, long maxBytes) {
+        const long n = Bytes(text, path);
+        if (n < 0) return;
+        if (n < minBytes || n > maxBytes) {
+            const std::string range =
+                minBytes > 0 ? std::to_string(minBytes) + " to " + std::to_string(maxBytes)
+                             : "at most " + std::to_string(maxBytes);
+            Fault(path,
+                  "must be " + range + " bytes in code page 932 (is " + std::to_string(n) + ")");
+        }
+    }
+
+    // A name goes into the report's attributes, where XML cannot carry control characters.
+    void Name(const std::string& text, const std::string& path, long minBytes, long maxBytes) {
+        Length(text, path, minBytes, maxBytes);
+        if (HasControl(text)) Fault(path, "must not hold control characters");
+    }
+
+    static bool IsWindowsFolder(const std::string& text) {
+        const bool drive =
+            text.size() >= 3 &&
+            ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
+            text[1] == ':' && text[2] == '\\';
+        const bool share =
+            text.size() >= 3 && text[0] == '\\' && text[1] == '\\' && text[2] != '\\';
+        return drive || share;
+    }
+
+    void UserId(const std::string& id, const std::string& path) {
+        Length(id, path, 1, 64);
+        if (HasControl(id) || id.find('/') != std::string::npos ||
+            id.find(':') != std::string::npos) {
+            Fault(path, "must not hold \"/\", \":\" or control characters");
+        }
+    }
+
+    void Folder(const std::string& folder, const std::string& path) {
+        if (folder.empty()) return;
+        const long n = Bytes(folder, path);
+        if (n < 0) return;
+        const std::string sj = cp932::FromUtf8(folder);
+        if (!IsWindowsFolder(folder) || !cp932::EndsWithBackslash(sj) || HasControl(folder) ||
+            n > 260) {
+            Fault(path,
+                  "must be a Windows folder (\"C:\\...\\\" or \"\\\\server\\share\\\") of at "
+                  "most 260 bytes ending with a backslash, or \"\"");
+        }
+    }
+
+    // The period's dates; the order of the two only when both are dates.
+    void Period(std::int32_t start, std::int32_t end, const std::string& path) {
+        const bool startOk = IsCalendarDate(start);
+        const bool endOk = IsCalendarDate(end);
+        if (!startOk) Fault(path + ".period_start", "must be a calendar date yyyymmdd");
+        if (!endOk) Fault(path + ".period_end", "must be a calendar date yyyymmdd");
+        if (startOk && endOk) {
+            if (end <= start) {
+                Fault(path + ".period_end", "must be after period_start");
+            } else if (static_cast<std::int64_t>(end) >= static_cast<std::int64_t>(start) + 10000) {
+                Fault(path + ".period_end",
+                      "must be before the same date one year after period_start");
+            }
+        }
+    }
+
+    // Stored texts are lines: TAB, CR and LF are the only control characters they may hold.
+    void StoredText(const std::string& text, const std::string& path) {
+        Bytes(text, path);
+        for (const char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (IsControl(u) && u != '\t' && u != '\r' && u != '\n') {
+                Fault(path, u == 0 ? "must not hold a NUL character"
+                                   : "must not hold control characters other than TAB, CR and LF");
+                break;
+            }
+        }
+    }
+
+    // Ids that must be unique, remembered as they come (first index of each).
+    void Unique(std::unordered_map<std::string, std::size_t>& seen, const std::string& value,
+                std::size_t index, const std::string& path, const char* what,
+                const char* array) {
+        auto [it, fresh] = seen.emplace(value, index);
+        if (!fresh) {
+            Fault(path, std::string("is also the ") + what + " of " + IndexPath(array, it->second));
+        }
+    }
+};
+
+class Reader : public RuleChecks {
+  public:
     // An object whose keys are all known; unknown keys are faults.
     bool Object(const json& v, const std::string& path, std::initializer_list<const char*> known) {
         if (!v.is_object()) {
@@ -128,8 +251,21 @@ class Reader {
     }
 
     static const json* Member(const json& obj, const char* key) {
+        if (!obj.is_object()) return nullptr;
         auto it = obj.find(key);
         return it == obj.end() ? nullptr : &*it;
+    }
+
+    // The member's text when it is a string, for naming its element before it is checked.
+    static std::optional<std::string> PeekText(const json& obj, const char* key) {
+        const json* v = Member(obj, key);
+        if (v == nullptr || !v->is_string()) return std::nullopt;
+        return v->get<std::string>();
+    }
+    static std::optional<std::string> PeekInteger(const json& obj, const char* key) {
+        const json* v = Member(obj, key);
+        if (v == nullptr || !v->is_number_integer()) return std::nullopt;
+        return v->dump();
     }
 
     // An integer from lo to hi.
@@ -160,30 +296,35 @@ class Reader {
         return "must be an integer from " + std::to_string(lo) + " to " + std::to_string(hi);
     }
 
+    // Answers whether the field holds a value of its rule (a missing optional field does).
     template <class T>
-    void Field(const json& obj, const char* key, const std::string& path, std::int64_t lo,
+    bool Field(const json& obj, const char* key, const std::string& path, std::int64_t lo,
                std::int64_t hi, T& out, bool required) {
         const json* v = Member(obj, key);
         if (v == nullptr) {
             if (required) Fault(Child(path, key), "is required");
-            return;
+            return !required;
         }
         std::int64_t value = 0;
-        if (Integer(*v, Child(path, key), lo, hi, value)) out = static_cast<T>(value);
+        if (!Integer(*v, Child(path, key), lo, hi, value)) return false;
+        out = static_cast<T>(value);
+        return true;
     }
 
-    void Text(const json& obj, const char* key, const std::string& path, std::string& out,
+    // Answers whether a string was read into out.
+    bool Text(const json& obj, const char* key, const std::string& path, std::string& out,
               bool required) {
         const json* v = Member(obj, key);
         if (v == nullptr) {
             if (required) Fault(Child(path, key), "is required");
-            return;
+            return false;
         }
         if (!v->is_string()) {
             Fault(Child(path, key), "must be a string");
-            return;
+            return false;
         }
         out = v->get<std::string>();
+        return true;
     }
 
     // A character code: a number or a "0x..." string of 1 to 8 hexadecimal digits.
@@ -281,14 +422,20 @@ class Reader {
                     Fault(p, "must be a string");
                     continue;
                 }
-                host.folders[key[0] - '0'] = value.get<std::string>();
+                const std::string folder = value.get<std::string>();
+                Folder(folder, p);
+                host.folders[key[0] - '0'] = folder;
             }
         }
     }
 
-    void ReadUser(const json& v, const std::string& path, User& user) {
+    void ReadUser(const json& v, std::size_t index, User& user) {
+        const std::string path = UserPath(index, PeekText(v, "id"));
         if (!Object(v, path, {"id", "selected"})) return;
-        Text(v, "id", path, user.id, true);
+        if (Text(v, "id", path, user.id, true)) {
+            UserId(user.id, path + ".id");
+            Unique(userIds_, user.id, index, path + ".id", "id", "users");
+        }
         const json* s = Member(v, "selected");
         const std::string p = Child(path, "selected");
         if (s == nullptr) {
@@ -307,15 +454,19 @@ class Reader {
         }
     }
 
-    void ReadAccount(const json& v, const std::string& path, Account& a) {
+    void ReadAccount(const json& v, std::size_t dataSet, std::size_t index, Account& a) {
+        const std::string path =
+            AccountPath(dataSet, index, PeekInteger(v, "key"), PeekText(v, "name"));
         if (!Object(v, path,
                     {"key", "name", "total_name", "row_kind", "side", "code", "debit_a", "credit_a",
                      "debit_b", "credit_b"})) {
             return;
         }
         Field(v, "key", path, kInt32Min, kInt32Max, a.key, true);
-        Text(v, "name", path, a.name, true);
-        Text(v, "total_name", path, a.totalName, false);
+        if (Text(v, "name", path, a.name, true)) Name(a.name, path + ".name", 0, 64);
+        if (Text(v, "total_name", path, a.totalName, false)) {
+            Name(a.totalName, path + ".total_name", 0, 20);
+        }
         Field(v, "row_kind", path, -128, 127, a.rowKind, false);
         Field(v, "side", path, 0, 255, a.side, true);
         Code(v, path, a.code);
@@ -364,31 +515,38 @@ class Reader {
         }
     }
 
-    void ReadDataSet(const json& v, const std::string& path, DataSet& d) {
+    void ReadDataSet(const json& v, std::size_t index, DataSet& d) {
+        const std::string path = DataSetPath(index, PeekText(v, "data_id"));
         if (!Object(v, path,
                     {"data_id", "data_no", "company_name", "period_start", "period_end",
                      "cost_report", "interim", "intro_month", "companies_act_level",
                      "consumption_tax", "accounts", "texts", "faults"})) {
             return;
         }
-        Text(v, "data_id", path, d.dataId, true);
+        if (Text(v, "data_id", path, d.dataId, true)) {
+            Name(d.dataId, path + ".data_id", 1, 15);
+            Unique(dataIds_, d.dataId, index, path + ".data_id", "data_id", "data_sets");
+        }
         Field(v, "data_no", path, kInt32Min, kInt32Max, d.dataNo, true);
-        Text(v, "company_name", path, d.companyName, true);
-        Field(v, "period_start", path, kInt32Min, kInt32Max, d.periodStart, true);
-        Field(v, "period_end", path, kInt32Min, kInt32Max, d.periodEnd, true);
+        if (Text(v, "company_name", path, d.companyName, true)) {
+            Name(d.companyName, path + ".company_name", 0, 259);
+        }
+        const bool start =
+            Field(v, "period_start", path, kInt32Min, kInt32Max, d.periodStart, true);
+        const bool end = Field(v, "period_end", path, kInt32Min, kInt32Max, d.periodEnd, true);
+        if (start && end) Period(d.periodStart, d.periodEnd, path);
         Field(v, "cost_report", path, kInt32Min, kInt32Max, d.costReport, false);
         Field(v, "interim", path, kInt32Min, kInt32Max, d.interim, false);
         Field(v, "intro_month", path, -32768, 32767, d.introMonth, false);
         Field(v, "companies_act_level", path, 0, 255, d.companiesActLevel, false);
         Field(v, "consumption_tax", path, 0, 255, d.consumptionTax, false);
         if (const json* a = Member(v, "accounts")) {
-            const std::string p = Child(path, "accounts");
             if (!a->is_array()) {
-                Fault(p, "must be an array");
+                Fault(Child(path, "accounts"), "must be an array");
             } else {
                 d.accounts.resize(a->size());
                 for (std::size_t i = 0; i < a->size(); ++i) {
-                    ReadAccount((*a)[i], Index(p, i), d.accounts[i]);
+                    ReadAccount((*a)[i], index, i, d.accounts[i]);
                 }
             }
         }
@@ -405,7 +563,8 @@ class Reader {
                         Fault(kp, "must be a string");
                         continue;
                     }
-                    d.texts[kind] = value.get<std::string>();
+                    std::string& text = d.texts[kind] = value.get<std::string>();
+                    StoredText(text, kp);
                 }
             }
         }
@@ -430,18 +589,22 @@ class Reader {
         } else if (!vv->is_number_integer() || vv->get<std::int64_t>() != 1) {
             Fault("version", "must be 1 (the version this program reads)");
         }
-        Text(root, "current_user", "", doc.currentUser, true);
+        const bool current = Text(root, "current_user", "", doc.currentUser, true);
+        bool usersRead = false;
         if (const json* u = Member(root, "users")) {
             if (!u->is_array()) {
                 Fault("users", "must be an array");
             } else {
+                usersRead = true;
                 doc.users.resize(u->size());
-                for (std::size_t i = 0; i < u->size(); ++i) {
-                    ReadUser((*u)[i], Index("users", i), doc.users[i]);
-                }
+                for (std::size_t i = 0; i < u->size(); ++i) ReadUser((*u)[i], i, doc.users[i]);
             }
         } else {
             Fault("users", "is required");
+        }
+        // Only a list of users that could be read tells whether the current user is in it.
+        if (current && usersRead && userIds_.find(doc.currentUser) == userIds_.end()) {
+            Fault("current_user", "names no user of users");
         }
         if (const json* h = Member(root, "host")) ReadHost(*h, doc.host);
         if (const json* d = Member(root, "data_sets")) {
@@ -450,169 +613,121 @@ class Reader {
             } else {
                 doc.dataSets.resize(d->size());
                 for (std::size_t i = 0; i < d->size(); ++i) {
-                    ReadDataSet((*d)[i], Index("data_sets", i), doc.dataSets[i]);
+                    ReadDataSet((*d)[i], i, doc.dataSets[i]);
                 }
             }
         }
     }
+
+  private:
+    std::unordered_map<std::string, std::size_t> userIds_;
+    std::unordered_map<std::string, std::size_t> dataIds_;
 };
 
-// Rules on texts, in code page 932.
-class RuleChecker {
+// The same rules over a model that did not come through the reader (a loaded store).
+class ModelChecker : public RuleChecks {
   public:
-    std::vector<std::string> faults;
-
-    void Fault(const std::string& path, const std::string& reason) {
-        faults.push_back(path + ": " + reason);
-    }
-
-    // The code page 932 length, or -1 (reported) when a character does not map.
-    long Bytes(const std::string& text, const std::string& path) {
-        try {
-            return static_cast<long>(cp932::FromUtf8(text).size());
-        } catch (const cp932::ConversionError& e) {
-            Fault(path, std::string("holds a character that code page 932 cannot hold (") +
-                            e.what() + ")");
-            return -1;
-        }
-    }
-
-    static bool HasControl(const std::string& text) {
-        for (const char c : text) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u < 0x20 || u == 0x7F) return true;
-        }
-        return false;
-    }
-
-    void Length(const std::string& text, const std::string& path, long minBytes, long maxBytes) {
-        const long n = Bytes(text, path);
-        if (n < 0) return;
-        if (n < minBytes || n > maxBytes) {
-            const std::string range =
-                minBytes > 0 ? std::to_string(minBytes) + " to " + std::to_string(maxBytes)
-                             : "at most " + std::to_string(maxBytes);
-            Fault(path,
-                  "must be " + range + " bytes in code page 932 (is " + std::to_string(n) + ")");
-        }
-    }
-
-    void NoControl(const std::string& text, const std::string& path) {
-        if (HasControl(text)) Fault(path, "must not hold control characters");
-    }
-
-    void NoNul(const std::string& text, const std::string& path) {
-        if (text.find('\0') != std::string::npos) Fault(path, "must not hold a NUL character");
-    }
-
-    static bool IsWindowsFolder(const std::string& text) {
-        const bool drive =
-            text.size() >= 3 &&
-            ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
-            text[1] == ':' && text[2] == '\\';
-        const bool share =
-            text.size() >= 3 && text[0] == '\\' && text[1] == '\\' && text[2] != '\\';
-        return drive || share;
-    }
-
     void Check(const Document& doc) {
         std::unordered_map<std::string, std::size_t> users;
         for (std::size_t i = 0; i < doc.users.size(); ++i) {
-            const std::string p = Index("users", i) + ".id";
-            const std::string& id = doc.users[i].id;
-            Length(id, p, 1, 64);
-            if (HasControl(id) || id.find('/') != std::string::npos ||
-                id.find(':') != std::string::npos) {
-                Fault(p, "must not hold \"/\", \":\" or control characters");
-            }
-            auto [it, fresh] = users.emplace(id, i);
-            if (!fresh) Fault(p, "is also the id of " + Index("users", it->second));
+            const std::string p = UserPath(i, doc.users[i].id) + ".id";
+            UserId(doc.users[i].id, p);
+            Unique(users, doc.users[i].id, i, p, "id", "users");
         }
         if (users.find(doc.currentUser) == users.end()) {
             Fault("current_user", "names no user of users");
         }
         for (const auto& [type, folder] : doc.host.folders) {
-            const std::string p = Quoted("host.folders", std::to_string(type));
-            if (folder.empty()) continue;
-            const long n = Bytes(folder, p);
-            if (n < 0) continue;
-            const std::string sj = cp932::FromUtf8(folder);
-            if (!IsWindowsFolder(folder) || !cp932::EndsWithBackslash(sj) || HasControl(folder) ||
-                n > 260) {
-                Fault(p,
-                      "must be a Windows folder (\"C:\\...\\\" or \"\\\\server\\share\\\") of at "
-                      "most 260 bytes ending with a backslash, or \"\"");
-            }
+            Folder(folder, Quoted("host.folders", std::to_string(type)));
         }
         std::unordered_map<std::string, std::size_t> ids;
         for (std::size_t i = 0; i < doc.dataSets.size(); ++i) {
             const DataSet& d = doc.dataSets[i];
-            const std::string path = Index("data_sets", i);
-            Length(d.dataId, path + ".data_id", 1, 15);
-            NoControl(d.dataId, path + ".data_id");
-            auto [it, fresh] = ids.emplace(d.dataId, i);
-            if (!fresh)
-                Fault(path + ".data_id",
-                      "is also the data_id of " + Index("data_sets", it->second));
-            Length(d.companyName, path + ".company_name", 0, 259);
-            NoNul(d.companyName, path + ".company_name");
-            const bool startOk = IsCalendarDate(d.periodStart);
-            const bool endOk = IsCalendarDate(d.periodEnd);
-            if (!startOk) Fault(path + ".period_start", "must be a calendar date yyyymmdd");
-            if (!endOk) Fault(path + ".period_end", "must be a calendar date yyyymmdd");
-            if (startOk && endOk) {
-                if (d.periodEnd <= d.periodStart) {
-                    Fault(path + ".period_end", "must be after period_start");
-                } else if (static_cast<std::int64_t>(d.periodEnd) >=
-                           static_cast<std::int64_t>(d.periodStart) + 10000) {
-                    Fault(path + ".period_end",
-                          "must be before the same date one year after period_start");
-                }
-            }
+            const std::string path = DataSetPath(i, d.dataId);
+            Name(d.dataId, path + ".data_id", 1, 15);
+            Unique(ids, d.dataId, i, path + ".data_id", "data_id", "data_sets");
+            Name(d.companyName, path + ".company_name", 0, 259);
+            Period(d.periodStart, d.periodEnd, path);
             for (std::size_t j = 0; j < d.accounts.size(); ++j) {
                 const Account& a = d.accounts[j];
-                const std::string ap = Index(path + ".accounts", j);
-                Length(a.name, ap + ".name", 0, 64);
-                NoControl(a.name, ap + ".name");
-                Length(a.totalName, ap + ".total_name", 0, 20);
-                NoControl(a.totalName, ap + ".total_name");
+                const std::string ap = AccountPath(i, j, std::to_string(a.key), a.name);
+                Name(a.name, ap + ".name", 0, 64);
+                Name(a.totalName, ap + ".total_name", 0, 20);
             }
             for (const auto& [kind, text] : d.texts) {
-                const std::string tp = Quoted(path + ".texts", std::to_string(kind));
-                Bytes(text, tp);
-                NoNul(text, tp);
+                StoredText(text, Quoted(path + ".texts", std::to_string(kind)));
             }
         }
     }
 };
 
+// Where the text stops being JSON, as a person counts: line and column from 1.
+std::string Position(std::string_view text, std::size_t position) {
+    const std::size_t end = position < text.size() ? position : text.size();
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    // position counts the character that failed; the column is that character's.
+    const std::size_t column = end > lineStart ? end - lineStart : 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's reason without its own prefixes ("[json.exception.parse_error.101] parse error
+// at line 1, column 2: ").
+std::string Reason(const std::string& what) {
+    std::string reason = what;
+    if (reason.rfind("[json.exception.", 0) == 0) {
+        const std::size_t close = reason.find("] ");
+        if (close != std::string::npos) reason.erase(0, close + 2);
+    }
+    if (reason.rfind("parse error", 0) == 0) {
+        const std::size_t colon = reason.find(": ");
+        if (colon != std::string::npos) reason.erase(0, colon + 2);
+    }
+    return reason;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckDocumentRules(const Document& document) {
-    RuleChecker checker;
+    ModelChecker checker;
     checker.Check(document);
     return std::move(checker.faults);
 }
 
 ReadResult ReadDocument(std::string_view jsonText) {
     ReadResult result;
+    // One pass over the text finds the keys given twice and the first place that is not JSON;
+    // a text that is not JSON gets that one line, with where it is.
+    DuplicateKeyFinder duplicates(result.faults);
+    json::sax_parse(jsonText.begin(), jsonText.end(), &duplicates);
+    if (duplicates.errorPosition) {
+        const std::string where = Position(jsonText, *duplicates.errorPosition);
+        const std::string reason = Reason(duplicates.error);
+        const std::string overflow = "number overflow parsing ";
+        result.faults.assign(
+            1, reason.rfind(overflow, 0) == 0
+                   ? "(document): " + where + ": the number " + reason.substr(overflow.size()) +
+                         " is beyond the range of the document's numbers"
+                   : "(document): not a JSON document: " + where + ": " + reason);
+        return result;
+    }
     json root;
     try {
         root = json::parse(jsonText.begin(), jsonText.end());
     } catch (const json::exception& e) {
-        // Also a number beyond a double (out_of_range), which the parser throws while parsing.
-        result.faults.push_back(std::string("(document): not a JSON document: ") + e.what());
+        result.faults.assign(1, std::string("(document): not a JSON document: ") + Reason(e.what()));
         return result;
     }
-    DuplicateKeyFinder duplicates(result.faults);
-    json::sax_parse(jsonText.begin(), jsonText.end(), &duplicates);
     Reader reader;
     Document doc;
     reader.ReadRoot(root, doc);
     for (std::string& f : reader.faults) result.faults.push_back(std::move(f));
-    if (result.faults.empty()) {
-        result.faults = CheckDocumentRules(doc);
-    }
     if (result.faults.empty()) result.document = std::move(doc);
     return result;
 }

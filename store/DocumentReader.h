@@ -1,8 +1,12 @@
 // Reads and checks a company store document (JSON, UTF-8).
 //
-// Every rule of the document is checked; each fault is one line naming the JSON path
-// ("data_sets[0].accounts[12].name") and the reason. A document with any fault yields no model
-// at all, so an import either takes the whole document or nothing.
+// Every rule of the document is checked, and every fault is reported: a fault in one field
+// hides nothing in the others. Each fault is one line naming the JSON path, with the element a
+// person knows by name ("data_sets[0].accounts[12] (key 11100000 現金).name", DocumentPaths.h),
+// and the reason. Faults are collected in document order as the values are read. A text that
+// is not JSON gets one line with the line and column where it stops being JSON. A document
+// with any fault yields no model at all, so an import either takes the whole document or
+// nothing.
 #pragma once
 
 #include <optional>

@@ -32,7 +32,9 @@ enum class Style : unsigned char {
     ButtonFocus,  // the focused button (push or radio)
     BarFill,      // the done part of a progress bar
     BarEmpty,     // the rest of a progress bar
-    Icon,         // a message box's icon
+    Icon,         // a message box's warning or stop icon
+    InfoIcon,     // a message box's information or question icon
+    Hint,         // the key-hint line at the bottom of the screen, and the loading line
     Error,        // a message of the terminal front end (too small, a refused file name)
 };
 inline constexpr int kStyleCount = static_cast<int>(Style::Error) + 1;

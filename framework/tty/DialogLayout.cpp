@@ -1,6 +1,7 @@
 #include "framework/tty/DialogLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace fsx::framework::tty {
 
@@ -34,6 +35,64 @@ WindowLayout LayOutDialog(const DialogTemplate& dialog) {
     layout.controls.reserve(dialog.controls.size());
     for (const ControlTemplate& c : dialog.controls) layout.controls.push_back(ControlCells(c));
     return layout;
+}
+
+namespace {
+
+// True when a control other than i takes the cell.
+bool Taken(const WindowLayout& layout, const std::vector<TextFit>& fits, std::size_t i, int row,
+           int col) {
+    for (std::size_t k = 0; k < layout.controls.size() && k < fits.size(); ++k) {
+        if (k == i || !fits[k].occupies) continue;
+        const CellRect& o = layout.controls[k];
+        if (!o.Contains(row, col)) continue;
+        if (!fits[k].frameOnly) return true;
+        if (row == o.row || row == o.Bottom() - 1 || col == o.col || col == o.Right() - 1)
+            return true;
+    }
+    return false;
+}
+
+// Room for the text of control i; at most room columns are added.
+void Fit(WindowLayout& layout, const std::vector<TextFit>& fits, std::size_t i, int room) {
+    const TextFit& f = fits[i];
+    CellRect& r = layout.controls[i];
+    if (f.rows <= 0 || f.cells <= r.cols) return;
+    if (f.runOn) {
+        while (r.cols < f.cells && r.Right() < layout.clientCols) {
+            bool free = true;
+            for (int row = f.row; row < f.row + f.rows && free; ++row)
+                free = !Taken(layout, fits, i, row, r.Right());
+            if (!free) break;
+            ++r.cols;
+        }
+    }
+    int add = std::min(f.cells - r.cols, room);
+    if (add <= 0) return;
+    int at = r.Right();
+    for (std::size_t k = 0; k < layout.controls.size(); ++k) {
+        CellRect& o = layout.controls[k];
+        if (k == i)
+            o.cols += add;
+        else if (o.col >= at)
+            o.col += add;
+        else if (o.Right() > at)
+            o.cols += add;
+    }
+    layout.clientCols += add;
+    layout.cols += add;
+}
+
+}  // namespace
+
+int FitTexts(WindowLayout& layout, const std::vector<TextFit>& fits, int maxCols) {
+    std::size_t n = std::min(fits.size(), layout.controls.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (fits[i].forced) Fit(layout, fits, i, std::numeric_limits<int>::max() / 4);
+    int needed = layout.cols;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!fits[i].forced) Fit(layout, fits, i, std::max(0, maxCols - layout.cols));
+    return needed;
 }
 
 CellRect CentreIn(const CellRect& area, int rows, int cols) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/Cp932.h"
 #include "framework/WindowStyles.h"
 #include "framework/tty/DialogLayout.h"
 #include "framework/tty/EditScroll.h"
@@ -22,6 +23,19 @@ int TextRow(const CellRect& r, bool centred) { return centred ? r.row + (r.rows 
 int AlignedCol(const CellRect& r, int width, Align align) {
     if (width >= r.cols || align == Align::Left) return r.col;
     return align == Align::Right ? r.Right() - width : r.col + (r.cols - width) / 2;
+}
+
+// The field of an edit in r (inside its brackets when it has a border).
+CellRect EditField(const Control& c, const CellRect& r) {
+    bool border = HasBorder(c) && r.cols >= 3;
+    return CellRect{TextRow(r, true), border ? r.col + 1 : r.col, 1, border ? r.cols - 2 : r.cols};
+}
+
+Align EditAlign(const Control& c) {
+    DWORD alignBits = c.Style() & 0x3;
+    return alignBits == ES_RIGHT    ? Align::Right
+           : alignBits == ES_CENTER ? Align::Centre
+                                    : Align::Left;
 }
 
 void PaintStatic(Canvas& canvas, const Control& c, const CellRect& r) {
@@ -52,8 +66,8 @@ void PaintStatic(Canvas& canvas, const Control& c, const CellRect& r) {
 std::optional<CursorPos> PaintEdit(Canvas& canvas, const Control& c, const CellRect& r,
                                    bool focused, EditScrollState& scroll) {
     bool border = HasBorder(c) && r.cols >= 3;
-    int row = TextRow(r, true);
-    CellRect field{row, border ? r.col + 1 : r.col, 1, border ? r.cols - 2 : r.cols};
+    CellRect field = EditField(c, r);
+    int row = field.row;
     Style face = !c.Enabled() ? Style::Disabled : focused ? Style::FieldFocus : Style::Field;
     if (border) {
         std::vector<TextChar> open{TextChar{0, "[", 1}}, close{TextChar{0, "]", 1}};
@@ -64,10 +78,7 @@ std::optional<CursorPos> PaintEdit(Canvas& canvas, const Control& c, const CellR
     canvas.Fill(field, face);
     std::shared_ptr<const std::vector<TextChar>> remembered = RememberedChars(c.Text());
     const std::vector<TextChar>& chars = *remembered;
-    DWORD alignBits = c.Style() & 0x3;
-    Align align = alignBits == ES_RIGHT    ? Align::Right
-                  : alignBits == ES_CENTER ? Align::Centre
-                                           : Align::Left;
+    Align align = EditAlign(c);
     std::size_t caret = CharIndexOf(chars, c.Caret());
     std::size_t& first = scroll[c.Handle()];
     EditView view = ScrollEdit(chars, caret, field.cols, first, align, border);
@@ -179,11 +190,87 @@ bool FreeBeside(const DialogWindow& dialog, const WindowLayout& layout, std::siz
     return true;
 }
 
+// What the text of each control asks of the layout.
+std::vector<TextFit> FitsOf(const DialogWindow& dialog, const WindowLayout& layout) {
+    const auto& controls = dialog.Controls();
+    const auto& templates = dialog.Template().controls;
+    std::vector<TextFit> fits(layout.controls.size());
+    for (std::size_t i = 0; i < controls.size() && i < fits.size(); ++i) {
+        const Control& c = *controls[i];
+        const CellRect& r = layout.controls[i];
+        TextFit& f = fits[i];
+        f.occupies = c.Visible();
+        f.frameOnly = c.Kind() == ControlKind::GroupBox;
+        if (!c.Visible() || c.Text().empty()) continue;
+        f.forced = i < templates.size() && c.Text() == templates[i].text;
+        switch (c.Kind()) {
+            case ControlKind::Static: {
+                bool prefix = (c.Style() & SS_NOPREFIX) == 0;
+                const std::string& text = c.Text();
+                int lines = 0, widest = 0;
+                for (std::size_t start = 0; start <= text.size(); ++lines) {
+                    std::size_t end = text.find('\n', start);
+                    if (end == std::string::npos) end = text.size();
+                    std::string line = text.substr(start, end - start);
+                    if (!line.empty() && line.back() == '\r') line.pop_back();
+                    widest = std::max(widest, WidthOf(RememberedLabel(line, prefix)->chars));
+                    start = end + 1;
+                }
+                bool centred = (c.Style() & SS_CENTERIMAGE) != 0 && lines == 1;
+                f.row = TextRow(r, centred);
+                f.rows = std::min(lines, r.Bottom() - f.row);
+                f.cells = widest;
+                f.runOn = true;
+                break;
+            }
+            case ControlKind::AutoRadioButton:
+                f.row = TextRow(r, true);
+                f.rows = 1;
+                f.cells = 4 + WidthOf(RememberedLabel(c.Text())->chars);
+                f.runOn = true;
+                break;
+            case ControlKind::GroupBox:
+                // The caption stands between two cells of frame on either side; the box widens
+                // as a whole, so all of its rows must be free.
+                f.row = r.row;
+                f.rows = r.rows;
+                f.cells = 4 + WidthOf(RememberedLabel(c.Text())->chars);
+                f.runOn = true;
+                break;
+            case ControlKind::PushButton:
+                f.row = TextRow(r, true);
+                f.rows = 1;
+                f.cells = WidthOf(RememberedLabel(c.Text())->chars);
+                break;
+            case ControlKind::Edit:
+            case ControlKind::ProgressBar:
+                break;
+        }
+    }
+    return fits;
+}
+
+// The cells of control i on the screen, clipped to the client area.
+CellRect ScreenCells(const PlacedDialog& placed, std::size_t i) {
+    CellRect client{placed.frame.row + 1, placed.frame.col + 1, placed.frame.rows - 2,
+                    placed.frame.cols - 2};
+    CellRect r = placed.layout.controls[i];
+    r.row += client.row;
+    r.col += client.col;
+    int right = std::min(r.Right(), client.Right()), bottom = std::min(r.Bottom(), client.Bottom());
+    r.cols = std::max(0, right - r.col);
+    r.rows = std::max(0, bottom - r.row);
+    return r;
+}
+
 }  // namespace
 
-CellRect DialogFrame(const DialogWindow& dialog, const CellRect& area) {
-    WindowLayout layout = LayOutDialog(dialog.Template());
-    return CentreIn(area, layout.rows, layout.cols);
+PlacedDialog PlaceDialog(const DialogWindow& dialog, const CellRect& area) {
+    PlacedDialog placed;
+    placed.layout = LayOutDialog(dialog.Template());
+    placed.neededCols = FitTexts(placed.layout, FitsOf(dialog, placed.layout), area.cols);
+    placed.frame = CentreIn(area, placed.layout.rows, placed.layout.cols);
+    return placed;
 }
 
 void PaintWindowFrame(Canvas& canvas, const CellRect& frame, const std::vector<TextChar>& caption,
@@ -203,8 +290,10 @@ void PaintWindowFrame(Canvas& canvas, const CellRect& frame, const std::vector<T
 }
 
 std::optional<CursorPos> PaintDialog(Canvas& canvas, const DialogWindow& dialog,
-                                     const CellRect& frame, bool active, EditScrollState& scroll) {
-    WindowLayout layout = LayOutDialog(dialog.Template());
+                                     const PlacedDialog& placed, bool active,
+                                     EditScrollState& scroll) {
+    const CellRect& frame = placed.frame;
+    const WindowLayout& layout = placed.layout;
     PaintWindowFrame(canvas, frame, *RememberedChars(dialog.Title()), dialog.HasCloseBox(), active);
     CellRect client{frame.row + 1, frame.col + 1, frame.rows - 2, frame.cols - 2};
     std::optional<CursorPos> cursor;
@@ -212,14 +301,8 @@ std::optional<CursorPos> PaintDialog(Canvas& canvas, const DialogWindow& dialog,
     for (std::size_t i = 0; i < controls.size() && i < layout.controls.size(); ++i) {
         const Control& c = *controls[i];
         if (!c.Visible()) continue;
-        CellRect r = layout.controls[i];
-        r.row += client.row;
-        r.col += client.col;
         // Nothing of a control stands outside the client area.
-        int right = std::min(r.Right(), client.Right()),
-            bottom = std::min(r.Bottom(), client.Bottom());
-        r.cols = std::max(0, right - r.col);
-        r.rows = std::max(0, bottom - r.row);
+        CellRect r = ScreenCells(placed, i);
         if (r.rows <= 0 || r.cols <= 0) continue;
         bool focused = active && dialog.Focus() == &c;
         std::optional<CursorPos> at;
@@ -247,6 +330,86 @@ std::optional<CursorPos> PaintDialog(Canvas& canvas, const DialogWindow& dialog,
         if (at) cursor = at;
     }
     return cursor;
+}
+
+DialogHit HitTest(const DialogWindow& dialog, const PlacedDialog& placed, int row, int col,
+                  const EditScrollState& scroll) {
+    DialogHit hit;
+    const CellRect& frame = placed.frame;
+    if (!frame.Contains(row, col)) return hit;
+    if (dialog.HasCloseBox() && frame.cols >= 6 && row == frame.row && col >= frame.Right() - 4 &&
+        col < frame.Right() - 1) {
+        hit.kind = DialogHit::Kind::CloseBox;
+        return hit;
+    }
+    const auto& controls = dialog.Controls();
+    for (std::size_t i = 0; i < controls.size() && i < placed.layout.controls.size(); ++i) {
+        const Control& c = *controls[i];
+        if (!c.Visible() || !c.Enabled()) continue;
+        CellRect r = ScreenCells(placed, i);
+        if (!r.Contains(row, col)) continue;
+        switch (c.Kind()) {
+            case ControlKind::PushButton:
+            case ControlKind::AutoRadioButton:
+                hit.kind = DialogHit::Kind::Button;
+                hit.control = &c;
+                return hit;
+            case ControlKind::Edit: {
+                hit.kind = DialogHit::Kind::Edit;
+                hit.control = &c;
+                // The character under the click, in the view of the last paint.
+                CellRect field = EditField(c, r);
+                std::shared_ptr<const std::vector<TextChar>> chars = RememberedChars(c.Text());
+                auto it = scroll.find(c.Handle());
+                std::size_t first = it == scroll.end() ? 0 : it->second;
+                EditView view = ScrollEdit(*chars, CharIndexOf(*chars, c.Caret()), field.cols,
+                                           first, EditAlign(c), HasBorder(c) && r.cols >= 3);
+                int at = field.col + view.offset;
+                std::size_t index = view.first;
+                while (index < view.first + view.count && at + (*chars)[index].width <= col) {
+                    at += (*chars)[index].width;
+                    ++index;
+                }
+                // A click on the right half of a character puts the caret after it.
+                if (index < view.first + view.count && (*chars)[index].width == 2 && col > at)
+                    ++index;
+                hit.caret = index < chars->size() ? (*chars)[index].offset : c.Text().size();
+                return hit;
+            }
+            default:
+                break;
+        }
+    }
+    return hit;
+}
+
+std::string DialogHint(const DialogWindow& dialog) {
+    if (!dialog.Template().keyHint.empty()) return cp932::ToUtf8Lossy(dialog.Template().keyHint);
+    std::string hint;
+    auto add = [&](const std::string& part) {
+        if (!hint.empty()) hint += "  ";
+        hint += part;
+    };
+    int tabStops = 0;
+    bool radios = false;
+    for (const auto& c : dialog.Controls()) {
+        if (!c->Visible()) continue;
+        tabStops += c->IsTabStop() && c->CanTakeFocus() ? 1 : 0;
+        radios = radios || c->Kind() == ControlKind::AutoRadioButton;
+    }
+    if (tabStops > 1) add("Tab/Shift+Tab 移動");
+    if (radios) add("←→ 選択");
+    // Buttons that name their key, as "実行(F12)" does.
+    for (const auto& c : dialog.Controls()) {
+        if (c->Kind() != ControlKind::PushButton || !c->Visible()) continue;
+        std::string text = cp932::ToUtf8Lossy(c->Text());
+        std::size_t open = text.rfind('(');
+        if (open == std::string::npos || text.back() != ')' || open == 0) continue;
+        std::string key = text.substr(open + 1, text.size() - open - 2);
+        if (key.size() < 2 || key[0] == '&') continue;
+        add(key + " " + text.substr(0, open));
+    }
+    return hint;
 }
 
 }  // namespace fsx::framework::tty

@@ -23,10 +23,13 @@ struct KeyEvent {
         Key,     // a key with its modifiers (Ctrl+C is 'C' with ctrl)
         Text,    // one typed printable character
         HangUp,  // the terminal is gone
+        Click,   // the left mouse button pressed at (row, col)
     };
     Kind kind = Kind::None;
     KeyStroke key;
     std::string text;  // Text: UTF-8
+    int row = 0, col = 0;  // Click: the cell, counted from 0
+    int clicks = 1;        // Click: 2 for the second press of a double click
 
     bool Is(int vk, bool shift = false, bool ctrl = false, bool alt = false) const {
         return kind == Kind::Key && key.key == vk && key.shift == shift && key.ctrl == ctrl &&

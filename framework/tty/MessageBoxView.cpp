@@ -31,10 +31,18 @@ const char* IconGlyph(UINT type) {
     }
 }
 
+Style IconStyle(UINT type) {
+    UINT icon = type & MB_ICONMASK;
+    return icon == MB_ICONINFORMATION || icon == MB_ICONQUESTION ? Style::InfoIcon : Style::Icon;
+}
+
 }  // namespace
 
 MessageBoxView::MessageBoxView(const MessageBoxRequest& request)
-    : type_(request.type), caption_(CharsOfCp932(request.caption)), icon_(IconGlyph(request.type)) {
+    : type_(request.type),
+      caption_(CharsOfCp932(request.caption)),
+      icon_(IconGlyph(request.type)),
+      iconStyle_(IconStyle(request.type)) {
     // The text's lines: "\r\n" and "\n" break, a lone "\r" is dropped.
     const std::string& text = request.text;
     std::size_t start = 0;
@@ -43,7 +51,19 @@ MessageBoxView::MessageBoxView(const MessageBoxRequest& request)
         std::string line =
             text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-        paragraphs_.push_back(CharsOfCp932(line));
+        // A tab goes on to the next stop of eight cells, as the system's boxes show it.
+        std::vector<TextChar> chars;
+        for (std::size_t from = 0;;) {
+            std::size_t tab = cp932::FindChar(line, '\t', from);
+            std::vector<TextChar> part = CharsOfCp932(
+                line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            chars.insert(chars.end(), part.begin(), part.end());
+            if (tab == std::string::npos) break;
+            int width = WidthOf(chars);
+            for (int k = 0; k < 8 - width % 8; ++k) chars.push_back(TextChar{tab, " ", 1});
+            from = tab + 1;
+        }
+        paragraphs_.push_back(std::move(chars));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -122,7 +142,49 @@ std::optional<CellRect> MessageBoxView::Place(const std::optional<CellRect>& own
     CellRect r = CentreIn(owner.value_or(screen), rows, cols);
     r.row = std::clamp(r.row, screen.row, screen.Bottom() - rows);
     r.col = std::clamp(r.col, screen.col, screen.Right() - cols);
+    placed_ = r;
     return r;
+}
+
+std::vector<CellRect> MessageBoxView::ButtonCells(const CellRect& frame) const {
+    int buttonsWidth = -2;
+    for (const Button& b : buttons_) buttonsWidth += ButtonWidth(b) + 2;
+    int bcol = frame.col + (frame.cols - buttonsWidth) / 2;
+    int brow = frame.Bottom() - 2;
+    std::vector<CellRect> cells;
+    for (const Button& b : buttons_) {
+        int w = ButtonWidth(b);
+        cells.push_back(CellRect{brow, bcol, 1, w});
+        bcol += w + 2;
+    }
+    return cells;
+}
+
+std::string MessageBoxView::Hint() const {
+    std::string hint;
+    auto add = [&](const std::string& keys, const std::vector<TextChar>& what) {
+        if (!hint.empty()) hint += "  ";
+        hint += keys + " ";
+        for (const TextChar& c : what) hint += c.utf8;
+    };
+    for (const Button& b : buttons_)
+        if (b.letter != 0) {
+            // The label without its "(Y)".
+            std::vector<TextChar> name = b.label;
+            if (name.size() > 3 && name.back().utf8 == ")") name.resize(name.size() - 3);
+            add(std::string(1, b.letter), name);
+        }
+    if (buttons_.size() > 1) add("←→/Tab", CharsOfUtf8("移動"));
+    std::optional<int> esc = EscapeAnswer();
+    if (buttons_.size() == 1) {
+        add(esc ? "Enter/Esc" : "Enter", buttons_[0].label);
+        return hint;
+    }
+    add("Enter", CharsOfUtf8("決定"));
+    if (esc)
+        for (const Button& b : buttons_)
+            if (b.id == *esc) add("Esc", b.label);
+    return hint;
 }
 
 CursorPos MessageBoxView::Paint(Canvas& canvas, const CellRect& frame) const {
@@ -130,18 +192,15 @@ CursorPos MessageBoxView::Paint(Canvas& canvas, const CellRect& frame) const {
     int col = frame.col + 3;
     int row = frame.row + 2;
     if (!icon_.empty()) {
-        canvas.PutUtf8(row, col, icon_, Style::Icon, frame.Right() - 1);
+        canvas.PutUtf8(row, col, icon_, iconStyle_, frame.Right() - 1);
         col += static_cast<int>(icon_.size()) + 2;
     }
     for (const auto& line : lines_) canvas.Put(row++, col, line, Style::Face, frame.Right() - 2);
-    int buttonsWidth = -2;
-    for (const Button& b : buttons_) buttonsWidth += ButtonWidth(b) + 2;
-    int bcol = frame.col + (frame.cols - buttonsWidth) / 2;
-    int brow = frame.Bottom() - 2;
-    CursorPos cursor{brow, bcol};
+    std::vector<CellRect> cells = ButtonCells(frame);
+    CursorPos cursor{cells[0].row, cells[0].col};
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const Button& b = buttons_[i];
-        int w = ButtonWidth(b);
+        int w = cells[i].cols, brow = cells[i].row, bcol = cells[i].col;
         bool focused = static_cast<int>(i) == focus_;
         Style face = focused ? Style::ButtonFocus : Style::Button;
         canvas.Fill(CellRect{brow, bcol, 1, w}, face);
@@ -158,7 +217,6 @@ CursorPos MessageBoxView::Paint(Canvas& canvas, const CellRect& frame) const {
             canvas.PutUtf8(brow, bcol + w - 1, "]", face, bcol + w);
             cursor = CursorPos{brow, tcol};
         }
-        bcol += w + 2;
     }
     return cursor;
 }
@@ -173,6 +231,13 @@ std::optional<int> MessageBoxView::EscapeAnswer() const {
 std::optional<int> MessageBoxView::Press(const KeyEvent& e) {
     int n = static_cast<int>(buttons_.size());
     if (e.IsCtrlC() || e.Is(VK_ESCAPE)) return EscapeAnswer();
+    if (e.kind == KeyEvent::Kind::Click) {
+        if (!placed_) return std::nullopt;
+        std::vector<CellRect> cells = ButtonCells(*placed_);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].Contains(e.row, e.col)) return buttons_[i].id;
+        return std::nullopt;
+    }
     if (e.kind == KeyEvent::Kind::Key && !e.key.ctrl) {
         int k = e.key.key;
         if (k == VK_RETURN || k == VK_SPACE) return buttons_[focus_].id;

@@ -5,7 +5,9 @@
 // the screen are wrapped) and the buttons of its type, the first of them the default unless the
 // type names another. Arrows and Tab move between the buttons, Enter and Space press the one
 // that has the focus, a button's letter presses it (Y, N ...), and Esc (or Ctrl+C) answers as
-// Esc does on Windows: Cancel when the box has it, OK for an OK-only box, nothing otherwise.
+// Esc does on Windows: Cancel when the box has it, OK for an OK-only box, nothing otherwise. A
+// click on a button presses it. The warning and stop icons are red, the information and
+// question icons blue. Hint names the keys for the hint line.
 #pragma once
 
 #include <optional>
@@ -29,8 +31,11 @@ class MessageBoxView {
     // Paints the box into the frame given by Place; answers the cursor (on the focused button).
     CursorPos Paint(Canvas& canvas, const CellRect& frame) const;
 
-    // A key pressed in the box: the answer when it closes the box.
+    // A key pressed in the box, or a click (on the frame that Place gave last): the answer when
+    // it closes the box.
     std::optional<int> Press(const KeyEvent& event);
+    // The keys of the box for the hint line (UTF-8): its buttons' letters, Enter, Esc.
+    std::string Hint() const;
     // What Esc answers, if anything.
     std::optional<int> EscapeAnswer() const;
 
@@ -49,14 +54,18 @@ class MessageBoxView {
   private:
     void Wrap(int maxWidth);
     int ButtonWidth(const Button& b) const;
+    // The cells of each button in frame.
+    std::vector<CellRect> ButtonCells(const CellRect& frame) const;
 
     UINT type_;
     std::vector<TextChar> caption_;
     std::vector<std::vector<TextChar>> paragraphs_;  // the text's lines as given
     std::vector<std::vector<TextChar>> lines_;       // as shown
     std::string icon_;
+    Style iconStyle_ = Style::Icon;
     std::vector<Button> buttons_;
     int focus_ = 0;
+    std::optional<CellRect> placed_;  // the frame of the last Place
 };
 
 }  // namespace fsx::framework::tty

@@ -269,6 +269,42 @@ void SaveDialogView::Accept(Outcome& outcome) {
     outcome.path = r.path;
 }
 
+std::string SaveDialogView::Hint() const {
+    if (prompt_) return prompt_->Hint();
+    // Short enough for 80 columns; the mnemonics stand underlined in the dialog itself.
+    return "Tab 移動  ↑↓ 選択  Enter 開く/保存  Backspace 上へ  Esc キャンセル";
+}
+
+SaveDialogView::Outcome SaveDialogView::Click(const KeyEvent& e) {
+    Outcome outcome;
+    int row = e.row, col = e.col;
+    if (row == frame_.row && frame_.cols >= 6 && col >= frame_.Right() - 4 &&
+        col < frame_.Right() - 1) {
+        outcome.done = true;  // the close box
+        return outcome;
+    }
+    if (saveButton_.Contains(row, col)) {
+        focus_ = Part::Save;
+        Accept(outcome);
+    } else if (cancelButton_.Contains(row, col)) {
+        outcome.done = true;
+    } else if (nameField_.Contains(row, col)) {
+        focus_ = Part::Name;
+    } else if (row > list_.row && row < list_.Bottom() - 1 && col > list_.col &&
+               col < list_.Right() - 1) {
+        std::size_t k = top_ + static_cast<std::size_t>(row - list_.row - 1);
+        if (k >= entries_.size()) return outcome;
+        focus_ = Part::List;
+        bool again = k == selected_ && e.clicks >= 2;
+        Select(k);
+        if (again) {
+            Entry chosen = entries_[selected_];
+            Activate(chosen, outcome);
+        }
+    }
+    return outcome;
+}
+
 SaveDialogView::Outcome SaveDialogView::Press(const KeyEvent& e) {
     Outcome outcome;
     if (prompt_) {
@@ -285,6 +321,7 @@ SaveDialogView::Outcome SaveDialogView::Press(const KeyEvent& e) {
         outcome.done = true;
         return outcome;
     }
+    if (e.kind == KeyEvent::Kind::Click) return Click(e);
     if (e.kind == KeyEvent::Kind::Key) {
         const KeyStroke& k = e.key;
         if (k.key == VK_TAB && !k.ctrl && !k.alt) {
@@ -383,6 +420,7 @@ std::optional<CellRect> SaveDialogView::Place(const CellRect& screen) const {
 CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
     std::string title = request_.title.empty() ? FSX_SJ("名前を付けて保存") : request_.title;
     PaintWindowFrame(canvas, frame, CharsOfCp932(title), true, true);
+    frame_ = frame;
     int left = frame.col + 2, right = frame.Right() - 2;
     int row = frame.row + 1;
     CursorPos cursor{row, left};
@@ -408,6 +446,7 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
 
     // The list.
     CellRect list{row + 1, left, frame.rows - 9 + 2, right - left};
+    list_ = list;
     canvas.Frame(list, Style::Face);
     int visible = list.rows - 2;
     if (selected_ < top_) top_ = selected_;
@@ -432,6 +471,7 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
     Label nameLabel = MakeLabel(FSX_SJ("ファイル名(&N): "));
     col = canvas.Put(row, left, nameLabel.chars, Style::Face, right, nameLabel.mnemonic);
     CellRect field{row, col + 1, 1, right - col - 2};
+    nameField_ = field;
     canvas.PutUtf8(row, col, "[", Style::Face, right);
     canvas.PutUtf8(row, field.Right(), "]", Style::Face, right + 1);
     bool nameFocused = focus_ == Part::Name;
@@ -474,6 +514,8 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
             cursor = CursorPos{row, at + 2};
         }
     };
+    saveButton_ = CellRect{row, bcol, 1, saveW};
+    cancelButton_ = CellRect{row, bcol + saveW + 2, 1, cancelW};
     button(bcol, saveW, save.chars, save.mnemonic, focus_ == Part::Save);
     button(bcol + saveW + 2, cancelW, cancel, -1, focus_ == Part::Cancel);
 

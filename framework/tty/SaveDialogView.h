@@ -9,7 +9,9 @@
 // resolved as ResolveSaveDialogPath resolves it (relative to the folder shown, the default
 // extension added, the folder must exist). OFN_OVERWRITEPROMPT asks before an existing file is
 // taken. Esc and Ctrl+C cancel. Names on disk that code page 932 cannot hold are not listed,
-// nor are hidden (dot) files.
+// nor are hidden (dot) files. With the mouse: a click on an entry selects it, a double click
+// opens it as Enter does; a click puts the focus into the name field or presses a button; the
+// close box cancels.
 #pragma once
 
 #include <memory>
@@ -57,7 +59,10 @@ class SaveDialogView {
         bool done = false;
         std::optional<std::string> path;  // the chosen path; nothing when cancelled
     };
+    // A key, or a click on the frame of the last Paint.
     Outcome Press(const KeyEvent& event);
+    // The keys of the dialog for the hint line (UTF-8).
+    std::string Hint() const;
 
   private:
     void Open(const std::string& folder);
@@ -67,6 +72,7 @@ class SaveDialogView {
     void Accept(Outcome& outcome);
     void Select(std::size_t index);
     void Fail(std::string message) { message_ = std::move(message); }
+    Outcome Click(const KeyEvent& click);
 
     FileDialogRequest request_;
     std::string folder_;
@@ -80,6 +86,8 @@ class SaveDialogView {
     std::string message_;  // UTF-8
     std::unique_ptr<MessageBoxView> prompt_;
     std::string promptPath_;
+    // Where the parts stood at the last Paint, for clicks.
+    CellRect frame_, list_, nameField_, saveButton_, cancelButton_;
 };
 
 }  // namespace fsx::framework::tty

@@ -7,9 +7,10 @@ namespace fsx::framework::tty {
 
 namespace {
 
-// The line characters as UTF-8, by LineKind (the forms ncurses uses for its line drawing).
-constexpr std::string_view kLines[] = {"", "\u2500", "\u2502", "\u250C", "\u2510",
-                                       "\u2514", "\u2518", "\u25AE"};
+// The line characters as UTF-8, by LineKind (the forms ncurses uses for its line drawing); a
+// bar is a full block, so that a filled run reads as one solid bar.
+constexpr std::string_view kLines[] = {"",       "\u2500", "\u2502", "\u250C",
+                                       "\u2510", "\u2514", "\u2518", "\u2588"};
 
 void AppendNumber(int n, std::string& out) {
     char digits[12];
@@ -88,7 +89,9 @@ void ScreenWriter::Frame(Canvas& shown, const Canvas& next, bool all, std::strin
                 style = want;
             }
             int width = 1;
-            if (cell.line != LineKind::None) {
+            if (cell.line == LineKind::Block) {
+                out += seq_.block;
+            } else if (cell.line != LineKind::None) {
                 out += kLines[static_cast<int>(cell.line)];
             } else if (cell.width == 2 && c + 1 < cols) {
                 AppendGlyph(cell.text.View(), out);

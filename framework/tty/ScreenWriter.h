@@ -27,6 +27,9 @@ struct TerminalSequences {
     // Writing the bottom-right cell would scroll the screen (automatic margins without the
     // delayed wrap): that cell is then left as it is.
     bool lastCellScrolls = false;
+    // A bar's cell: the full block, or a blank where the locale cannot show the block (the
+    // bar's style is then reverse video).
+    std::string block = "\u2588";
 };
 
 class ScreenWriter {

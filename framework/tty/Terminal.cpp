@@ -13,12 +13,15 @@
 #include <cstring>
 
 #include "framework/tty/TerminalSignals.h"
+#include "framework/tty/TextWidth.h"
 
 namespace fsx::framework::tty {
 
 namespace {
 
 constexpr int kEscDelayMs = 25;
+// Two presses on one cell within this time are a double click.
+constexpr std::chrono::milliseconds kDoubleClick{500};
 
 CursesTerminal* g_active = nullptr;  // the terminal that exit() has to give back
 
@@ -99,6 +102,13 @@ Look LookOf(Style style, bool colours) {
                 colour(COLOR_RED, COLOR_WHITE);
                 l.bold = true;
                 break;
+            case Style::InfoIcon:
+                colour(COLOR_BLUE, COLOR_WHITE);
+                l.bold = true;
+                break;
+            case Style::Hint:
+                l.dim = true;  // in the terminal's own colours
+                break;
         }
         return l;
     }
@@ -121,8 +131,12 @@ Look LookOf(Style style, bool colours) {
             l.reverse = true;
             break;
         case Style::Icon:
+        case Style::InfoIcon:
         case Style::Error:
             l.bold = true;
+            break;
+        case Style::Hint:
+            l.dim = true;
             break;
         default:
             break;
@@ -136,6 +150,9 @@ TerminalSequences LookUpSequences() {
     std::string setaf = Capability("setaf"), setab = Capability("setab");
     bool colours = has_colors() && tigetnum(const_cast<char*>("colors")) >= 8 && !setaf.empty() &&
                    !setab.empty();
+    // The bars' full block, where the locale's character set can show it.
+    bool block = CharWidth(U'\u2588') == 1;
+    if (!block) s.block = " ";
     s.reset = Sequence("sgr0");
     if (colours) s.reset += Sequence("op");
     const std::string bold = Sequence("bold"), dim = Sequence("dim"), rev = Sequence("rev"),
@@ -143,6 +160,7 @@ TerminalSequences LookUpSequences() {
     for (int style = 0; style < kStyleCount; ++style) {
         for (int underline = 0; underline < 2; ++underline) {
             Look l = LookOf(static_cast<Style>(style), colours);
+            if (!block && static_cast<Style>(style) == Style::BarFill) l.reverse = true;
             std::string& seq = s.styles[static_cast<std::size_t>(style * 2 + underline)];
             seq = s.reset;
             if (l.bold) seq += bold;
@@ -246,9 +264,16 @@ bool CursesTerminal::Start() {
     // The screen is written by Show alone (its first paint writes every cell); ncurses, whose
     // window stays untouched, then has nothing to refresh before it reads a key.
     untouchwin(stdscr);
+    // The presses of the left button; each press is reported at once (no click timing), the
+    // releases are dropped. A press and its release read at once come as one click.
+    bool mouse = mouse_ && mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED |
+                                         BUTTON1_DOUBLE_CLICKED,
+                                     nullptr) != 0;
+    if (mouse) mouseinterval(0);
     // What a signal writes to give the terminal back, without help from ncurses.
     std::string reset =
         Sequence("sgr0") + Sequence("cnorm") + Sequence("rmkx") + Sequence("rmcup");
+    if (mouse && has_mouse()) reset += "\x1b[?1006l\x1b[?1000l";
     if (haveModes) ArmTerminalRestore(fd_, shell, reset);
     static bool registered = false;
     if (!registered) {
@@ -334,6 +359,27 @@ KeyEvent CursesTerminal::Read(int timeoutMs) {
         if (kind == ERR) return none;
     }
     bool isKey = kind == KEY_CODE_YES;
+    if (isKey && ch == KEY_MOUSE) {
+        MEVENT m{};
+        if (getmouse(&m) != OK ||
+            (m.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) == 0)
+            return none;
+        KeyEvent click;
+        click.kind = KeyEvent::Kind::Click;
+        click.row = m.y;
+        click.col = m.x;
+        auto now = std::chrono::steady_clock::now();
+        if ((m.bstate & BUTTON1_DOUBLE_CLICKED) != 0 ||
+            (m.y == lastRow_ && m.x == lastCol_ && now - lastPress_ <= kDoubleClick)) {
+            click.clicks = 2;
+            lastRow_ = lastCol_ = -1;  // a third press starts anew
+        } else {
+            lastRow_ = m.y;
+            lastCol_ = m.x;
+        }
+        lastPress_ = now;
+        return click;
+    }
     if (!isKey && ch == 0x1B) {
         // ESC: a key that follows at once is that key with Alt.
         wint_t next = 0;

@@ -5,11 +5,14 @@
 // taken over only when there is something to show (Start), and given back as found (Stop, the
 // destructor, exit, or a signal): its modes, the normal screen and a visible cursor. Keys are
 // read raw, so that Ctrl+C is a key; ESC followed at once by a key is that key with Alt, a lone
-// ESC is Esc. Styles become colours where the terminal has them, else attributes. ncurses
+// ESC is Esc. Where the terminal reports the mouse (and SetMouse did not turn it off), a press
+// of the left button is a Click, a second press on the same cell soon after a double click.
+// Styles become colours where the terminal has them, else attributes. ncurses
 // takes the terminal's modes and reads and decodes the keys; the cells are sent by
 // ScreenWriter, in the sequences of the terminal's terminfo entry.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -34,6 +37,8 @@ class CursesTerminal final : public TerminalDevice {
     CursesTerminal(const CursesTerminal&) = delete;
     CursesTerminal& operator=(const CursesTerminal&) = delete;
 
+    // Before Start: whether the mouse is asked for (it is by default).
+    void SetMouse(bool on) { mouse_ = on; }
     bool Start() override;
     // After a signal restored the terminal, nothing more is written.
     void Stop() override;
@@ -55,6 +60,10 @@ class CursesTerminal final : public TerminalDevice {
     bool started_ = false;
     bool active_ = false;
     bool cursorShown_ = true;
+    bool mouse_ = true;
+    // The last press, for double clicks.
+    int lastRow_ = -1, lastCol_ = -1;
+    std::chrono::steady_clock::time_point lastPress_{};
     // What the screen shows, so that only the cells that change are written.
     Canvas shown_;
     std::optional<ScreenWriter> writer_;  // after Start

@@ -9,6 +9,7 @@
 #include "framework/ProgramMain.h"
 #include "framework/Session.h"
 #include "framework/WindowModel.h"
+#include "framework/WindowStyles.h"
 #include "framework/tty/Terminal.h"
 #include "framework/tty/TextWidth.h"
 
@@ -31,27 +32,78 @@ std::string SizeText(int rows, int cols) {
     return std::to_string(cols) + "x" + std::to_string(rows);
 }
 
+// chars in lines of at most width cells (at least one character a line), broken after the last
+// blank of a line where it has one.
+std::vector<std::vector<TextChar>> Wrapped(const std::vector<TextChar>& chars, int width) {
+    std::vector<std::vector<TextChar>> lines(1);
+    int used = 0;           // the cells of the last line
+    std::size_t blank = 0;  // one past the last blank of the last line, or 0
+    for (const TextChar& c : chars) {
+        std::vector<TextChar>& line = lines.back();
+        if (used + c.width > width && !line.empty()) {
+            std::vector<TextChar> rest;
+            if (blank > 0 && blank < line.size())
+                rest.assign(line.begin() + static_cast<std::ptrdiff_t>(blank), line.end());
+            if (blank > 0) line.resize(blank - 1);  // the blank where it breaks goes
+            lines.push_back(std::move(rest));
+            used = WidthOf(lines.back());
+            blank = 0;
+        }
+        if (lines.back().empty() && c.utf8 == " ") continue;
+        lines.back().push_back(c);
+        used += c.width;
+        if (c.utf8 == " ") blank = lines.back().size();
+    }
+    return lines;
+}
+
 void PaintTooSmall(Canvas& canvas, int needRows, int needCols) {
     canvas.Fill(canvas.Area(), Style::Screen);
     std::string need = SizeText(needRows, needCols), have = SizeText(canvas.Rows(), canvas.Cols());
-    const std::string lines[] = {
+    const std::string texts[] = {
         "端末が小さすぎます（" + need + " 以上が必要、今は " + have + "）。",
         "The terminal is too small: the window needs " + need + ", the terminal has " + have + ".",
         "端末を大きくしてください。 Please enlarge the terminal.",
     };
-    int row = std::max(0, (canvas.Rows() - 3) / 2);
-    for (const std::string& line : lines) {
-        int width = Utf8Width(line);
-        int col = std::max(0, (canvas.Cols() - width) / 2);
-        canvas.PutUtf8(row++, col, line, Style::Error, canvas.Cols());
+    // Each text wrapped to the terminal's width, so that all of it can be read.
+    std::vector<std::vector<TextChar>> lines;
+    for (const std::string& text : texts)
+        for (auto& line : Wrapped(CharsOfUtf8(text), std::max(canvas.Cols(), 2)))
+            lines.push_back(std::move(line));
+    int row = std::max(0, (canvas.Rows() - static_cast<int>(lines.size())) / 2);
+    for (const auto& line : lines) {
+        int col = std::max(0, (canvas.Cols() - WidthOf(line)) / 2);
+        canvas.Put(row++, col, line, Style::Error, canvas.Cols());
     }
+}
+
+// The line that stands until the first window is up.
+void PaintLoading(Canvas& canvas) {
+    canvas.Fill(canvas.Area(), Style::Screen);
+    std::vector<TextChar> line = CharsOfUtf8("会社データを読み込んでいます…");
+    int col = std::max(0, (canvas.Cols() - WidthOf(line)) / 2);
+    canvas.Put(canvas.Rows() / 2, col, line, Style::Hint, canvas.Cols());
+}
+
+// The hint line: the bottom row, dim; on a narrow screen the keys that do not fit whole are
+// left out from the end (its keys are parted by two blanks).
+void PaintHint(Canvas& canvas, const std::string& hint) {
+    int row = canvas.Rows() - 1;
+    canvas.Fill(CellRect{row, 0, 1, canvas.Cols()}, Style::Screen);
+    std::string_view shown = hint;
+    while (Utf8Width(shown) > canvas.Cols() - 1) {
+        std::size_t cut = shown.rfind("  ");
+        if (cut == std::string_view::npos) break;
+        shown = shown.substr(0, cut);
+    }
+    canvas.PutUtf8(row, 1, shown, Style::Hint, canvas.Cols());
 }
 
 }  // namespace
 
 void RegisterTtyFrontEnd() {
     RegisterFrontEnd("tty",
-                     [](const ProgramOptions&, Session& session,
+                     [](const ProgramOptions& options, Session& session,
                         std::string& error) -> std::unique_ptr<FrontEnd> {
                          if (!EnsureUtf8Locale()) {
                              error = "no UTF-8 locale is available";
@@ -59,9 +111,13 @@ void RegisterTtyFrontEnd() {
                          }
                          std::unique_ptr<CursesTerminal> terminal = CursesTerminal::Open(error);
                          if (!terminal) return nullptr;
+                         terminal->SetMouse(!options.noMouse);
                          auto frontEnd =
                              std::make_unique<TtyFrontEnd>(session, std::move(terminal));
                          session.AddObserver(frontEnd.get());
+                         // The terminal is taken at once: keys typed while the company data
+                         // loads wait for the dialog instead of being echoed.
+                         frontEnd->ShowLoading();
                          return frontEnd;
                      });
 }
@@ -110,6 +166,11 @@ bool TtyFrontEnd::Interrupted() {
     return true;
 }
 
+void TtyFrontEnd::ShowLoading() {
+    loading_ = true;
+    Paint(Overlay{});
+}
+
 void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
     if (Interrupted() || !EnsureScreen()) return;
     int rows = terminal_->Rows(), cols = terminal_->Cols();
@@ -127,40 +188,63 @@ void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
     }
     bool overlaid = overlay.box != nullptr || overlay.save != nullptr;
     const DialogWindow* active = overlaid || shown.empty() ? nullptr : shown.back();
+    if (shown.empty() && !overlaid && loading_) {
+        PaintLoading(canvas_);
+        terminal_->Show(canvas_, std::nullopt);
+        lastPaint_ = Now();
+        pending_ = false;
+        return;
+    }
+    loading_ = false;
 
-    // The size the windows want; too small when any of them does not fit.
+    // The keys that work in what waits, on the bottom row, while the windows fit above it.
+    std::string hint = overlay.save != nullptr  ? overlay.save->Hint()
+                       : overlay.box != nullptr ? overlay.box->Hint()
+                       : active != nullptr      ? DialogHint(*active)
+                                                : std::string();
+    std::optional<CellRect> boxFrame, saveFrame;
     int wantRows = 0, wantCols = 0;
     bool fits = true;
-    auto need = [&](int r, int c) {
-        wantRows = std::max(wantRows, r);
-        wantCols = std::max(wantCols, c);
-        fits = fits && r <= rows && c <= cols;
+    // Lays the windows out in area; false when one of them does not fit there.
+    auto place = [&](const CellRect& area) {
+        wantRows = wantCols = 0;
+        fits = true;
+        auto need = [&](int r, int c) {
+            wantRows = std::max(wantRows, r);
+            wantCols = std::max(wantCols, c);
+            fits = fits && r <= area.rows && c <= area.cols;
+        };
+        placed_.clear();
+        for (const DialogWindow* d : shown) {
+            PlacedDialog p = PlaceDialog(*d, area);
+            need(p.frame.rows, p.neededCols);
+            placed_[d->Handle()] = std::move(p);
+        }
+        boxFrame.reset();
+        saveFrame.reset();
+        if (overlay.box != nullptr) {
+            HWND owner = overlay.boxOwner;
+            if (const Control* c = windows.FindControl(owner)) owner = c->Dialog().Handle();
+            std::optional<CellRect> over;
+            if (auto it = placed_.find(owner); it != placed_.end()) over = it->second.frame;
+            boxFrame = overlay.box->Place(over, area);
+            if (!boxFrame) {
+                need(overlay.box->Rows(), overlay.box->Cols());
+                fits = false;
+            }
+        }
+        if (overlay.save != nullptr) {
+            saveFrame = overlay.save->Place(area);
+            if (!saveFrame) {
+                need(14, 44);
+                fits = false;
+            }
+        }
+        return fits;
     };
-    frames_.clear();
-    for (const DialogWindow* d : shown) {
-        CellRect frame = DialogFrame(*d, screen);
-        need(frame.rows, frame.cols);
-        frames_[d->Handle()] = frame;
-    }
-    std::optional<CellRect> boxFrame, saveFrame;
-    if (overlay.box != nullptr) {
-        HWND owner = overlay.boxOwner;
-        if (const Control* c = windows.FindControl(owner)) owner = c->Dialog().Handle();
-        std::optional<CellRect> over;
-        if (auto it = frames_.find(owner); it != frames_.end()) over = it->second;
-        boxFrame = overlay.box->Place(over, screen);
-        if (!boxFrame) {
-            need(overlay.box->Rows(), overlay.box->Cols());
-            fits = false;
-        }
-    }
-    if (overlay.save != nullptr) {
-        saveFrame = overlay.save->Place(screen);
-        if (!saveFrame) {
-            need(14, 44);
-            fits = false;
-        }
-    }
+    bool withHint = !hint.empty() && rows > 1 && place(CellRect{0, 0, rows - 1, cols});
+    if (!withHint) place(screen);
+
     std::optional<CursorPos> cursor;
     tooSmall_ = !fits;
     if (tooSmall_) {
@@ -168,15 +252,16 @@ void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
     } else {
         // Each window paints all of its cells; only what is around them is blanked here.
         std::vector<CellRect> kept;
-        for (const DialogWindow* d : shown) kept.push_back(frames_[d->Handle()]);
+        for (const DialogWindow* d : shown) kept.push_back(placed_[d->Handle()].frame);
         canvas_.FillAround(kept, Style::Screen);
         for (const DialogWindow* d : shown) {
             std::optional<CursorPos> at =
-                PaintDialog(canvas_, *d, frames_[d->Handle()], d == active, scroll_);
+                PaintDialog(canvas_, *d, placed_[d->Handle()], d == active, scroll_);
             if (d == active) cursor = at;
         }
         if (boxFrame) cursor = overlay.box->Paint(canvas_, *boxFrame);
         if (saveFrame) cursor = overlay.save->Paint(canvas_, *saveFrame);
+        if (withHint) PaintHint(canvas_, hint);
     }
     terminal_->Show(canvas_, cursor);
     lastPaint_ = Now();
@@ -222,7 +307,7 @@ KeyEvent TtyFrontEnd::NextKey(const Overlay& overlay) {
         }
         // While the window does not fit, only Ctrl+C is taken: nobody can see what else does.
         if (tooSmall_ && !e.IsCtrlC()) {
-            terminal_->Beep();
+            if (e.kind != KeyEvent::Kind::Click) terminal_->Beep();
             continue;
         }
         return e;
@@ -231,8 +316,48 @@ KeyEvent TtyFrontEnd::NextKey(const Overlay& overlay) {
 
 // ---- waiting ----
 
+std::optional<Input> TtyFrontEnd::ClickInput(const DialogWindow& waiting, const KeyEvent& e) {
+    auto placed = placed_.find(waiting.Handle());
+    if (placed == placed_.end()) return std::nullopt;
+    DialogHit hit = HitTest(waiting, placed->second, e.row, e.col, scroll_);
+    Input input;
+    switch (hit.kind) {
+        case DialogHit::Kind::None:
+            return std::nullopt;
+        case DialogHit::Kind::CloseBox:
+            input.kind = Input::Kind::Close;
+            return input;
+        case DialogHit::Kind::Button:
+            if (hit.control->Id() == kNoControlId) return std::nullopt;
+            input.kind = Input::Kind::Click;
+            input.control = hit.control->Id();
+            return input;
+        case DialogHit::Kind::Edit: {
+            if (hit.control->Id() == kNoControlId) return std::nullopt;
+            // The click gives the focus with the caret at the end; the arrows take the caret
+            // back to where the click was, as a person's keys would.
+            input.kind = Input::Kind::Focus;
+            input.control = hit.control->Id();
+            std::size_t back = CharsOfCp932(hit.control->Text().substr(hit.caret)).size();
+            Input left;
+            left.kind = Input::Kind::Key;
+            left.key.key = VK_LEFT;
+            queued_.assign(back, left);
+            queuedFor_ = waiting.Handle();
+            return input;
+        }
+    }
+    return std::nullopt;
+}
+
 Input TtyFrontEnd::NextInput(const DialogWindow& waiting) {
     Input input;
+    if (!queued_.empty() && queuedFor_ == waiting.Handle() && !Interrupted()) {
+        input = queued_.front();
+        queued_.pop_front();
+        return input;
+    }
+    queued_.clear();
     for (;;) {
         KeyEvent e = Interrupted() ? KeyEvent{} : NextKey(Overlay{});
         if (e.kind == KeyEvent::Kind::None) {
@@ -240,6 +365,10 @@ Input TtyFrontEnd::NextInput(const DialogWindow& waiting) {
             input.kind = closed_ == waiting.Handle() ? Input::Kind::Abandon : Input::Kind::Close;
             closed_ = waiting.Handle();
             return input;
+        }
+        if (e.kind == KeyEvent::Kind::Click) {
+            if (std::optional<Input> click = ClickInput(waiting, e)) return *click;
+            continue;
         }
         e = AsDialogKey(e);
         if (e.IsCtrlC()) {

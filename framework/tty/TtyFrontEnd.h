@@ -7,14 +7,19 @@
 // and live here (MessageBoxView.h, SaveDialogView.h). The progress window is repainted when the
 // program asks (UpdateWindow), at most as often as a terminal usefully shows it; a repaint it
 // skips is made up before anything else is shown or the window goes, so that what the person
-// sees last is exact. The terminal is taken only when there is something to show, and given
-// back on every way out: the end of the run, exit, a signal. Ctrl+C is the close box of a
+// sees last is exact. The terminal is taken as soon as the front end starts (ShowLoading: one
+// line says that the company data loads, and keys typed meanwhile wait for the dialog), and
+// given back on every way out: the end of the run, exit, a signal. While a window waits, the
+// bottom row names the keys that work there (the hint line). A mouse click becomes the input
+// that a script's click, focus or close would be, so the dialog manager's rules stay the only
+// ones. Ctrl+C is the close box of a
 // dialog and Esc in a message box. A signal that ends the program (TerminalSignals.h) ends the
 // run as if nobody were at the keyboard (Session::Interrupt), so that the shutdown still runs.
 // Diagnostics that come while the screen is taken are written when it is given back.
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +67,9 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     void EnableChanged(WindowRef window, const Control* control, bool enabled) override;
     void Repainted(const DialogWindow& dialog) override;
 
+    // Takes the terminal and shows the loading line until the first window is up.
+    void ShowLoading();
+
     // The least time between two repaints that the program asks for.
     static constexpr std::chrono::milliseconds kRepaintInterval{33};
 
@@ -82,6 +90,8 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     std::chrono::steady_clock::time_point Now() const;
     // The next key for a waiting window; None when the run is being ended.
     KeyEvent NextKey(const Overlay& overlay);
+    // What a click in the waiting dialog means as input, if anything (more may be queued).
+    std::optional<Input> ClickInput(const DialogWindow& waiting, const KeyEvent& click);
 
     Session& session_;
     std::unique_ptr<TerminalDevice> terminal_;
@@ -93,7 +103,10 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     HWND closed_ = nullptr;  // the dialog that was closed because the run is ending
 
     std::vector<HWND> shown_;          // the program's dialogs in the order they came to the top
-    std::map<HWND, CellRect> frames_;  // where each stood at the last paint
+    std::map<HWND, PlacedDialog> placed_;  // where each stood at the last paint
+    std::deque<Input> queued_;             // inputs of one click still to give
+    HWND queuedFor_ = nullptr;
+    bool loading_ = false;  // the loading line stands until a window is up
     EditScrollState scroll_;
     Canvas canvas_;
     bool pending_ = false;   // a repaint was skipped

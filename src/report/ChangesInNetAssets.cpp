@@ -15,12 +15,14 @@ using fsx::report::EquityNameTest;
 namespace {
 
 const std::string& EquityItemName(int item) {
-    static const std::array<std::string, fsx::report::kEquityItems> names = {
-        FSX_SJ("資本金"),         FSX_SJ("資本準備金"),       FSX_SJ("その他資本剰余金"),
-        FSX_SJ("利益準備金"),     FSX_SJ("別途積立金"),       FSX_SJ("任意積立金"),
-        FSX_SJ("繰越利益剰余金"), FSX_SJ("自己株式"),         FSX_SJ("その他有価証券評価差額金"),
-        FSX_SJ("繰延ヘッジ損益"), FSX_SJ("土地再評価差額金"), FSX_SJ("新株予約権"),
-    };
+    static const std::array<std::string, fsx::report::kEquityItems> names = [] {
+        std::array<std::string, fsx::report::kEquityItems> converted;
+        for (int i = 0; i < fsx::report::kEquityItems; ++i) {
+            converted[static_cast<std::size_t>(i)] =
+                fsx::cp932::FromUtf8(fsx::report::kEquityItemNames[i]);
+        }
+        return converted;
+    }();
     return names[static_cast<std::size_t>(item)];
 }
 
@@ -55,7 +57,7 @@ int ReportWriter::WriteChangesInNetAssets(XmlOutput* out) {
         out->WriteElement("Select", std::to_string(statementVariant), 3) == 0) {
         return 0;
     }
-    const std::string& reserveName = EquityItemName(4);
+    const std::string& reserveName = EquityItemName(fsx::report::kReserveSplitItem);
     for (int item = 0; item < fsx::report::kEquityItems; ++item) {
         EquitySums sums;
         for (const fsx::report::EquityPair& pair : fsx::report::kEquityPairs) {
@@ -111,7 +113,7 @@ int ReportWriter::WriteChangesInNetAssets(XmlOutput* out) {
             }
             if (item == fsx::report::kRetainedEarningsItem && netIncome != 0) {
                 if (out->WriteStartTag("ChangesItem", 5) == 0 ||
-                    out->WriteElement("Reason", FSX_SJ("当期純利益"), 6) == 0 ||
+                    out->WriteElement("Reason", FSX_SJ(fsx::report::kNetIncomeReason), 6) == 0 ||
                     out->WriteElement("Amount", std::to_string(netIncome), 6) == 0 ||
                     out->WriteEndTag("ChangesItem", 5) == 0) {
                     return 0;

@@ -20,6 +20,16 @@ struct EquityPair {
 
 inline constexpr int kEquityItems = 12;
 
+// The items' names, the texts of their "AccountList" elements (UTF-8 here, code page 932 in the
+// file). Item 4's name is also the text that splits the shared code between items 4 and 5.
+inline constexpr const char* kEquityItemNames[kEquityItems] = {
+    "資本金",         "資本準備金",       "その他資本剰余金",
+    "利益準備金",     "別途積立金",       "任意積立金",
+    "繰越利益剰余金", "自己株式",         "その他有価証券評価差額金",
+    "繰延ヘッジ損益", "土地再評価差額金", "新株予約権",
+};
+inline constexpr int kReserveSplitItem = 4;
+
 inline constexpr EquityPair kEquityPairs[] = {
     {0, 0x80288000, EquityNameTest::Any},      {0, 0x80288040, EquityNameTest::Any},
     {0, 0x80288020, EquityNameTest::Any},      {1, 0x80282080, EquityNameTest::Any},
@@ -33,5 +43,7 @@ inline constexpr EquityPair kEquityPairs[] = {
 // The item that also reports the period's net income as a change.
 inline constexpr int kRetainedEarningsItem = 6;
 inline constexpr std::uint32_t kNetIncomeCode = 0x40200040;
+// The "Reason" of that change.
+inline constexpr const char* kNetIncomeReason = "当期純利益";
 
 }  // namespace fsx::report

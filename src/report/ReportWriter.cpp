@@ -3,12 +3,16 @@
 #include "src/report/ReportWriter.h"
 
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "framework/Cp932.h"
 #include "framework/AtomicFile.h"
 #include "host/Records.h"
 #include "src/dialogs/ProgressWindow.h"
+#include "src/report/EnvelopeTables.h"
 #include "src/report/NoteIndex.h"
 #include "src/report/SupportInfo.h"
 #include "src/report/XmlOutput.h"
@@ -18,7 +22,6 @@
 namespace {
 
 constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n";
-constexpr const char* kFallbackProgramVersion = "19.00.0X";
 constexpr std::size_t kClientNameMaxBytes = 63;
 
 }  // namespace
@@ -79,40 +82,86 @@ int ReportWriter::WriteReport(const char* outputPath, std::int16_t functionId,
     return written ? 1 : 0;
 }
 
+namespace {
+
+// Writes envelope rows: a Container row stays open until a row of its level or a lower one
+// follows (or the rows end). text gives the text of every other row.
+template <class TextOf, class SweepFn>
+bool WriteEnvelopeRows(XmlOutput* out, std::span<const fsx::report::EnvelopeRow> rows,
+                       TextOf&& textOf, SweepFn&& sweep) {
+    std::vector<const fsx::report::EnvelopeRow*> open;
+    auto closeDownTo = [&](int level) {
+        while (!open.empty() && open.back()->level >= level) {
+            if (out->WriteEndTag(open.back()->element, open.back()->level) == 0) {
+                return false;
+            }
+            if (open.back()->sweep) {
+                sweep();
+            }
+            open.pop_back();
+        }
+        return true;
+    };
+    for (const fsx::report::EnvelopeRow& row : rows) {
+        if (!closeDownTo(row.level)) {
+            return false;
+        }
+        if (row.text == fsx::report::EnvelopeText::Container) {
+            if (out->WriteStartTag(row.element, row.level) == 0) {
+                return false;
+            }
+            open.push_back(&row);
+            continue;
+        }
+        const std::string text =
+            row.text == fsx::report::EnvelopeText::Fixed ? std::string(row.fixed) : textOf(row);
+        if (out->WriteElement(row.element, text, row.level) == 0) {
+            return false;
+        }
+        if (row.sweep) {
+            sweep();
+        }
+    }
+    return closeDownTo(0);
+}
+
+}  // namespace
+
 int ReportWriter::WriteSystem(XmlOutput* out, std::int16_t functionId) {
     if (out == nullptr || out->WriteStartTag("SYSTEM", 1) == 0) {
         return 0;
     }
-    auto element = [&](const char* name, const std::string& text) {
-        if (out->WriteElement(name, text, 2) == 0) {
-            return false;
-        }
-        Sweep();
-        return true;
-    };
-    if (!element("GYOUMUPREFIX", "QR57") || !element("VERSION", "1") ||
-        !element("FUNCTIONID", std::to_string(functionId)) ||
-        !element("CONNECTEDPROGRAMVER", fsx::resources::kConnectedProgramVersion)) {
-        return 0;
-    }
+    bool ok = false;
     {
-        SupportInfo support;
-        std::string name = support.ProductName();
-        if (name.empty()) {
-            name = fsx::edition::ProductText();
-        }
-        if (!element("PROGRAMNAME", name)) {
-            return 0;
-        }
-        std::string version = support.ProductVersion();
-        if (version.empty()) {
-            version = kFallbackProgramVersion;
-        }
-        if (!element("PROGRAMVER", version)) {
-            return 0;
-        }
+        // Made just before the product name is needed and released when the section ends.
+        std::optional<SupportInfo> support;
+        auto textOf = [&](const fsx::report::EnvelopeRow& row) -> std::string {
+            using enum fsx::report::EnvelopeText;
+            switch (row.text) {
+                case FunctionId:
+                    return std::to_string(functionId);
+                case ConnectedVersion:
+                    return fsx::resources::kConnectedProgramVersion;
+                case ProductName: {
+                    support.emplace();
+                    std::string name = support->ProductName();
+                    return name.empty() ? std::string(fsx::edition::ProductText()) : name;
+                }
+                case ProductVersion: {
+                    if (!support) {
+                        support.emplace();
+                    }
+                    std::string version = support->ProductVersion();
+                    return version.empty() ? std::string(fsx::report::kFallbackProgramVersion)
+                                           : version;
+                }
+                default:
+                    return std::string();
+            }
+        };
+        ok = WriteEnvelopeRows(out, fsx::report::kSystemRows, textOf, [this] { Sweep(); });
     }
-    if (out->WriteEndTag("SYSTEM", 1) == 0) {
+    if (!ok || out->WriteEndTag("SYSTEM", 1) == 0) {
         return 0;
     }
     Advance(progressBase, static_cast<std::int16_t>(progressBase + 100));
@@ -123,32 +172,27 @@ int ReportWriter::WriteBasic(XmlOutput* out, const StDATAINFO* dataInfo) {
     if (out == nullptr || dataInfo == nullptr) {
         return 0;
     }
-    const std::string company = MakeClientName(std::string_view(
-        dataInfo->companyName, strnlen(dataInfo->companyName, sizeof dataInfo->companyName)));
-    auto swept = [&](int written) {
-        if (written == 0) {
-            return false;
+    auto textOf = [&](const fsx::report::EnvelopeRow& row) -> std::string {
+        using enum fsx::report::EnvelopeText;
+        switch (row.text) {
+            case ClientName:
+                return MakeClientName(
+                    std::string_view(dataInfo->companyName,
+                                     strnlen(dataInfo->companyName, sizeof dataInfo->companyName)));
+            case PeriodStart:
+                return std::to_string(dataInfo->periodStart);
+            case PeriodEnd:
+                return std::to_string(dataInfo->periodEnd);
+            case CostPattern:
+                return dataInfo->costReportFlag != 0 ? fsx::report::kCostPatternWithSchedule
+                                                     : fsx::report::kCostPatternWithout;
+            default:
+                return std::string();
         }
-        Sweep();
-        return true;
     };
-    bool ok =
-        out->WriteStartTag("BASIC", 1) != 0 &&
-        swept(out->WriteElement("KOMONSAKINAME", company, 2)) &&
-        swept(out->WriteElement("JIGYOUNENDOFROM", std::to_string(dataInfo->periodStart), 2)) &&
-        swept(out->WriteElement("JIGYOUNENDOTO", std::to_string(dataInfo->periodEnd), 2)) &&
-        out->WriteStartTag("PATTERN", 2) != 0 && out->WriteStartTag("BS", 3) != 0 &&
-        out->WriteStartTag("CA", 4) != 0 && out->WriteElement("Doubtful", "A2", 5) != 0 &&
-        out->WriteEndTag("CA", 4) != 0 && out->WriteStartTag("PPE", 4) != 0 &&
-        out->WriteElement("DepImp", "B4", 5) != 0 && out->WriteEndTag("PPE", 4) != 0 &&
-        out->WriteStartTag("IOA", 4) != 0 && out->WriteElement("Doubtful", "C2", 5) != 0 &&
-        out->WriteElement("DepImp", "D4", 5) != 0 && out->WriteEndTag("IOA", 4) != 0 &&
-        out->WriteEndTag("BS", 3) != 0 && out->WriteStartTag("PL", 3) != 0 &&
-        out->WriteElement("Sales", "E3", 4) != 0 &&
-        out->WriteElement("Cos", dataInfo->costReportFlag != 0 ? "F3" : "F1", 4) != 0 &&
-        out->WriteElement("Sga", "G1", 4) != 0 && out->WriteEndTag("PL", 3) != 0 &&
-        swept(out->WriteEndTag("PATTERN", 2)) && out->WriteEndTag("BASIC", 1) != 0;
-    if (!ok) {
+    if (out->WriteStartTag("BASIC", 1) == 0 ||
+        !WriteEnvelopeRows(out, fsx::report::kBasicRows, textOf, [this] { Sweep(); }) ||
+        out->WriteEndTag("BASIC", 1) == 0) {
         return 0;
     }
     Advance(static_cast<std::int16_t>(progressBase + 100),

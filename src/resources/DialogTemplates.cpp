@@ -78,6 +78,8 @@ DialogTemplate Conditions() {
         Make(1002, B, FSX_SJ("実行(F12)"), 156, 147, 57, 14, kButton),
         Make(1003, B, FSX_SJ("キャンセル(Esc)"), 217, 147, 57, 14, kButton),
     };
+    // Tab does not visit the radio buttons (no tab stop): the hint says how to reach them.
+    t.keyHint = FSX_SJ("Tab/Shift+Tab 移動  ←→ 選択  Alt+K/M 変動計算書  F12 実行  Esc キャンセル");
     return t;
 }
 

@@ -15,6 +15,8 @@ A scenario is data (scenarios/NAME.json):
                 "built" = the file the build puts beside the executables, any other string =
                 the file's exact content (UTF-8 here, written as code page 932)
   files         further files beside the executable: name -> content (code page 932)
+  folders       folders made in the work folder before the run (say, a drive's directory)
+  fifos         named pipes made in the work folder before the run
   read_only     files (of files) given the read-only attribute: no write permission
   modes         files (of files) -> their permission bits, an octal text ("600")
   links         symbolic links to make: name -> the text of the link
@@ -22,7 +24,8 @@ A scenario is data (scenarios/NAME.json):
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
   script_file   instead of script: a script file of the repository (path from its root)
-  expect        exit: exit status (default 0)
+  expect        exit: exit status (default 0); 0 and 1 are also checked against the transcript:
+                  0 exactly when the completion message was shown (the report was written)
                 events: the whole transcript, event by event; each expected event names
                   the fields it checks (an actual event may have more)
                 events_in_order: events that must occur in this order, others between them
@@ -40,6 +43,12 @@ A scenario is data (scenarios/NAME.json):
                 modes: file -> its permission bits, an octal text
                 report_checks: [{"file": path, "args": [...]}]: check_report.py reads the
                   report back against the run's store document, with these arguments
+                Every report that a run writes (an .xml file in the work folder that is new or
+                changed after the run) is also checked with fsexport-check (--check-tool):
+                it must be valid (declaration, code page 932, XML, schema), and its figures
+                must hang together (every accounting check holds) where the store is a real
+                company: in scenarios with report_checks, or with "figures_hold": true. The
+                minimal stores of the other scenarios (one cash account, say) do not balance.
   per_edition   edition -> a dictionary merged into the scenario for that edition
   runs          several starts of the program in one work folder, one after the other: each
                 entry is merged into the scenario for its run (files, store, args, script,
@@ -59,6 +68,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+COMPLETED = "決算書情報の出力が終了しました。"
 PRODUCTS = {"FsExportStd": "カササギ１９ 総合版", "FsExportWel": "カササギ１９ 福祉版"}
 
 
@@ -94,7 +104,7 @@ def contains(actual, expected):
     return actual == expected and type(actual) is type(expected)
 
 
-def run_edition(scenario, edition, bin_dir, store_tool, keep):
+def run_edition(scenario, edition, bin_dir, store_tool, keep, check_tool=None):
     work = tempfile.mkdtemp(prefix="fsx-e2e-")
     try:
         names = {"EDITION": edition, "PRODUCT": PRODUCTS[edition],
@@ -106,7 +116,7 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep):
         failures = []
         for n, run in enumerate(runs):
             sc = merge(base, run)
-            for line in run_once(sc, edition, bin_dir, store_tool, work, n):
+            for line in run_once(sc, edition, bin_dir, store_tool, work, n, check_tool):
                 failures.append(line if len(runs) == 1 else f"run {n + 1}: {line}")
             if failures:
                 break
@@ -124,7 +134,45 @@ def write_file(path, content):
         f.write(content.encode("cp932"))
 
 
-def run_once(sc, edition, bin_dir, store_tool, work, n):
+def xml_files(work):
+    """The .xml files under the work folder with their size and modification time."""
+    found = {}
+    for folder, _, names in os.walk(work):
+        for name in names:
+            path = os.path.join(folder, name)
+            # A link is followed where it points: to a file of the work folder, found itself.
+            if name.lower().endswith(".xml") and not os.path.islink(path):
+                st = os.stat(path)
+                found[path] = (st.st_size, st.st_mtime_ns)
+    return found
+
+
+def check_written_reports(before, work, check_tool, figures_hold):
+    """fsexport-check on every report that the run wrote."""
+    failures = []
+    for path, stamp in sorted(xml_files(work).items()):
+        if before.get(path) == stamp:
+            continue
+        run = subprocess.run([check_tool, "--json", path], capture_output=True, text=True)
+        try:
+            result = json.loads(run.stdout)
+        except json.JSONDecodeError:
+            result = None
+        if run.returncode not in (0, 1) or result is None:
+            failures.append(f"fsexport-check {os.path.relpath(path, work)}: exit status "
+                            f"{run.returncode}: {run.stderr.strip()}")
+            continue
+        bad = [f"{f['line']}: {f['path']}: {f['kind']}: {f['message']}" for f in result["faults"]]
+        if figures_hold:
+            bad += [f"{c['title']}: {c['status']} {c.get('difference', '')}"
+                    for c in result["checks"] if c["status"] == "differs"]
+        if bad:
+            failures.append(f"fsexport-check {os.path.relpath(path, work)}:\n    " +
+                            "\n    ".join(bad))
+    return failures
+
+
+def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     """One start of the program in the work folder (which later runs share)."""
     failures = []
 
@@ -143,6 +191,11 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
         os.remove(definition)
     for name, content in sc.get("files", {}).items():
         write_file(os.path.join(work, name), content)
+    for name in sc.get("folders", []):
+        os.makedirs(os.path.join(work, name), exist_ok=True)
+    for name in sc.get("fifos", []):
+        if not os.path.exists(os.path.join(work, name)):
+            os.mkfifo(os.path.join(work, name))
     for name in sc.get("read_only", []):
         os.chmod(os.path.join(work, name), 0o444)
     for name, mode in sc.get("modes", {}).items():
@@ -184,8 +237,13 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
                 "LANG": "C.UTF-8"})
     cmd = [exe, "--store", db, "--ui", "script", "--script", script,
            "--transcript", transcript] + sc.get("options", []) + ["--"] + sc.get("args", [])
+    before = xml_files(work)
     proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
                           stdin=subprocess.DEVNULL)
+    if check_tool:
+        exp = sc.get("expect", {})
+        failures += check_written_reports(
+            before, work, check_tool, exp.get("figures_hold", bool(exp.get("report_checks"))))
 
     exp = sc.get("expect", {})
     if proc.returncode != exp.get("exit", 0):
@@ -197,6 +255,13 @@ def run_once(sc, edition, bin_dir, store_tool, work, n):
     if os.path.exists(transcript):
         with open(transcript, encoding="utf-8") as f:
             events = [json.loads(line) for line in f if line.strip()]
+    # The status tells a calling script whether the report was written: 0 exactly when the
+    # completion message was shown, 1 for every other end of a run without an error.
+    completed = any(ev.get("event") == "messagebox" and ev.get("text", "").startswith(COMPLETED)
+                    for ev in events)
+    if proc.returncode in (0, 1) and (proc.returncode == 0) != completed:
+        failures.append(f"exit status {proc.returncode}, but the completion message was "
+                        f"{'shown' if completed else 'not shown'}")
     if "events" in exp:
         want = exp["events"]
         for i in range(max(len(events), len(want))):
@@ -284,13 +349,15 @@ def main():
     ap.add_argument("--bin", required=True, help="folder of FsExportStd and FsExportWel")
     ap.add_argument("--store-tool", required=True, help="the fsexport-store executable")
     ap.add_argument("--keep", action="store_true", help="keep the work folders")
+    ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
     ap.add_argument("scenario")
     args = ap.parse_args()
     with open(args.scenario, encoding="utf-8") as f:
         scenario = json.load(f)
     passed = failed = 0
     for edition in scenario.get("editions", ["FsExportStd", "FsExportWel"]):
-        failures = run_edition(scenario, edition, args.bin, args.store_tool, args.keep)
+        failures = run_edition(scenario, edition, args.bin, args.store_tool, args.keep,
+                               args.check_tool)
         if failures:
             failed += 1
             print(f"FAIL {os.path.basename(args.scenario)} [{edition}]")

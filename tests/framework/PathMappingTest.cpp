@@ -98,9 +98,11 @@ TEST_F(PathMappingTest, EveryDriveType) {
     EXPECT_FALSE(platform::ParseDriveOption("DD=/tmp", error));
     EXPECT_FALSE(platform::ParseDriveOption("D=/tmp,ro,cdrom", error));
     EXPECT_FALSE(platform::ParseShareOption("\\\\s=/tmp", error));
-    auto comma = platform::ParseDriveOption("J=/tmp/a,b,ro", error);  // a comma inside DIR
-    ASSERT_TRUE(comma);
-    EXPECT_EQ(comma->directory, fs::path("/tmp/a,b"));
+    const fs::path withComma = dir.Path() / "a,b";
+    fs::create_directories(withComma);
+    auto comma = platform::ParseDriveOption("J=" + withComma.string() + ",ro", error);
+    ASSERT_TRUE(comma) << error;  // a comma inside an existing DIR
+    EXPECT_EQ(comma->directory, withComma);
     EXPECT_TRUE(comma->readOnly);
 }
 

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -21,11 +25,12 @@ class RecordingApp : public CWinApp {
 public:
     int inits = 0, exits = 0;
     std::string commandLine;
+    BOOL answer = TRUE;  // TRUE: the work was done
     BOOL InitInstance() override {
         ++inits;
         commandLine = m_lpCmdLine;
         MessageBoxA(nullptr, "q", m_pszAppName, MB_YESNO | MB_ICONQUESTION);
-        return FALSE;
+        return answer;
     }
     int ExitInstance() override {
         ++exits;
@@ -72,6 +77,60 @@ TEST(ProgramMain, RunsTheApplicationOnceWithScriptAndTranscript) {
               "\"yesno\",\"icon\":\"question\",\"answer\":\"yes\"}\n"
               "{\"event\":\"post\",\"hwnd\":2360,\"message\":32868,\"wparam\":3,\"lparam\":1}\n");
     EXPECT_TRUE(capture.Lines().empty());
+}
+
+// The exit status tells a script what became of the run: 0 done, 1 ended without doing it,
+// 2 an error of the options, the script or the front end, whatever the application answered.
+TEST(ProgramMain, ExitStatusTellsTheOutcome) {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        BOOL answer;
+        const char* script;
+        int status;
+    } cases[] = {
+        {"done", TRUE, "answer yes\n", 0},
+        {"ended without its work", FALSE, "answer no\n", 1},
+        {"a script error after the work", TRUE, "answer perhaps\n", 2},
+        {"a script error and no work", FALSE, "answer perhaps\n", 2},
+    };
+    for (const Case& c : cases) {
+        RecordingApp app;
+        app.answer = c.answer;
+        ScopedDiagnosticsCapture capture;
+        auto script = dir.Write("s.txt", c.script);
+        EXPECT_EQ(RunProgram({"--script", script.string(), "--transcript",
+                              (dir.Path() / "t.jsonl").string()}),
+                  c.status)
+            << c.what;
+        EXPECT_EQ(app.exits, 1) << c.what;
+    }
+}
+
+// A script that is a folder, or cannot be read, is one line and status 2; a pipe is a script.
+TEST(ProgramMain, ScriptsThatCannotBeReadAndScriptsFromPipes) {
+    TempDir dir;
+    {
+        RecordingApp app;
+        ScopedDiagnosticsCapture capture;
+        EXPECT_EQ(RunProgram({"--script", dir.Path().string()}), 2);
+        EXPECT_EQ(app.inits, 0);
+        EXPECT_THAT(capture.Lines(), ElementsAre(HasSubstr("is a folder")));
+    }
+    const auto fifo = dir.Path() / "script.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        std::ofstream(fifo) << "answer yes\n";
+        ::_exit(0);
+    }
+    RecordingApp app;
+    ScopedDiagnosticsCapture capture;
+    EXPECT_EQ(RunProgram({"--script", fifo.string(), "--transcript", (dir.Path() / "t").string()}), 0);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_THAT(ReadAll(dir.Path() / "t"), HasSubstr("\"answer\":\"yes\""));
 }
 
 TEST(ProgramMain, ErrorsEndWithStatusTwoAndOneLine) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "TempDir.h"
 #include "framework/ProgramOptions.h"
 
 namespace fsx::framework::testing {
@@ -18,7 +20,7 @@ Environment Env(std::map<std::string, std::string> vars) {
 TEST(ProgramOptions, CommandLineWinsOverTheEnvironment) {
     auto r = ParseProgramOptions(
         {"--store", "/a.db", "2360,32868,3,D:\\k", "--drive=D=/tmp,cdrom", "--", "--x", "y"},
-        Env({{"FSEXPORT_STORE", "/env.db"}, {"FSEXPORT_DRIVES", "D=/srv;E=/mnt,ro"},
+        Env({{"FSEXPORT_STORE", "/env.db"}, {"FSEXPORT_DRIVES", "D=/;E=/tmp,ro"},
              {"FSEXPORT_USER", "U1"}, {"FSEXPORT_UI", "script"}, {"HOME", "/home/me"}}));
     ASSERT_TRUE(r.options) << r.error;
     const ProgramOptions& o = *r.options;
@@ -42,16 +44,78 @@ TEST(ProgramOptions, Defaults) {
     EXPECT_EQ(x.options->storePath, "/x/fsexport/company.db");
 }
 
+TEST(ProgramOptions, TheMouseIsTurnedOffByTheOptionOrTheEnvironment) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        bool noMouse;
+    } cases[] = {
+        {{}, {}, false},
+        {{"--no-mouse"}, {}, true},
+        {{}, {{"FSEXPORT_NO_MOUSE", "1"}}, true},
+        {{}, {{"FSEXPORT_NO_MOUSE", "0"}}, false},
+        {{}, {{"FSEXPORT_NO_MOUSE", ""}}, false},
+        {{"--no-mouse"}, {{"FSEXPORT_NO_MOUSE", "0"}}, true},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseProgramOptions(c.args, Env(c.env));
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->noMouse, c.noMouse) << c.args.size() << " " << c.env.size();
+        EXPECT_TRUE(r.options->arguments.empty());
+    }
+    EXPECT_FALSE(ParseProgramOptions({"--no-mouse=1"}, Env({})).options);
+}
+
 TEST(ProgramOptions, BadOptionsSayWhy) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--bogus"}, {"--store"}, {"--ui", "gui"}, {"--drive", "1=/x"}, {"--share", "\\\\s=/x"},
-             {"--help=1"}}) {
+             {"--bogus"}, {"--store"}, {"--ui", "gui"}, {"--help=1"}}) {
         auto r = ParseProgramOptions(args, Env({}));
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty()) << args[0];
     }
-    auto env = ParseProgramOptions({}, Env({{"FSEXPORT_SHARES", "\\\\s\\x=/a;broken"}}));
-    EXPECT_FALSE(env.options);
+}
+
+// A mapping that cannot be what was meant is refused at once, on the command line and in the
+// environment alike, with one line that names the option and the fault.
+TEST(ProgramOptions, BadDrivesAndSharesAreRefused) {
+    TempDir dir;
+    const std::string folder = dir.Path().string();
+    const std::string file = dir.Write("file", "x").string();
+    struct Case {
+        const char* option;  // "--drive", "--share", or an environment variable
+        std::string value;
+        std::string says;
+    } cases[] = {
+        {"--drive", "O=" + folder + ",floppy", "unknown drive type \"floppy\""},
+        {"--drive", "O=" + folder + ",Fixed", "unknown drive type \"Fixed\""},
+        {"--drive", "O=" + folder + "/missing", "no folder " + folder + "/missing"},
+        {"--drive", "O=" + file, file + " is not a folder"},
+        {"--drive", "1=" + folder, "a drive letter is one of A to Z"},
+        {"--drive", "\xc3\xa4=" + folder, "a drive is given as"},
+        {"--drive", "O=" + folder + ",ro,cdrom", "\"ro\" comes last"},
+        {"--share", "\\\\s=" + folder, "a share is given as"},
+        {"--share", "\\\\srv\\x=" + folder + ",readonly", "unknown share option \"readonly\""},
+        {"--share", "\\\\srv\\x=" + folder + "/missing", "no folder"},
+        {"FSEXPORT_DRIVES", "D=" + folder + ";O=" + folder + ",floppy", "unknown drive type"},
+        {"FSEXPORT_SHARES", "\\\\srv\\x=" + file, "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        const std::string option = c.option;
+        auto r = option.rfind("--", 0) == 0
+                     ? ParseProgramOptions({option, c.value}, Env({}))
+                     : ParseProgramOptions({}, Env({{option, c.value}}));
+        EXPECT_FALSE(r.options) << option << " " << c.value;
+        EXPECT_EQ(r.error.rfind(option + ": ", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+    // What is meant is still taken: a lower-case letter, a type, ro, a share onto a folder.
+    auto good = ParseProgramOptions({"--drive", "o=" + folder + ",cdrom,ro", "--share",
+                                     "\\\\srv\\x=" + folder + ",ro"},
+                                    Env({}));
+    ASSERT_TRUE(good.options) << good.error;
+    EXPECT_EQ(good.options->drives.at(0).letter, 'O');
+    EXPECT_TRUE(good.options->shares.at(0).readOnly);
 }
 
 TEST(ProgramOptions, UsageOffersTheFrontEndsOfTheBuild) {
@@ -63,6 +127,14 @@ TEST(ProgramOptions, UsageOffersTheFrontEndsOfTheBuild) {
     const std::string withTty = UsageText("FsExportStd", {"script", "tty"});
     EXPECT_NE(withTty.find("--ui auto|script|tty "), std::string::npos);
     EXPECT_NE(withTty.find("auto: tty on a terminal"), std::string::npos);
+    // The exit statuses in three lines, the last one ending the paragraph.
+    const std::size_t status = withTty.find("\nExit status: 0 the report was written; 1 no report");
+    ASSERT_NE(status, std::string::npos);
+    const std::size_t end = withTty.find("(the host is told the outcome either way).\n", status);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(std::count(withTty.begin() + static_cast<long>(status) + 1,
+                         withTty.begin() + static_cast<long>(end), '\n'),
+              2);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ TEST(CompanyStore, ARejectedDocumentLeavesTheStoreAsItWas) {
     const auto faults = ImportDocument(broken.dump(), db);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0],
-              "data_sets[1].period_end: must be before the same date one year after "
-              "period_start");
+              "data_sets[1] (data_id D0008).period_end: must be before the same date one year "
+              "after period_start");
     EXPECT_EQ(ReadFile(db), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
@@ -192,25 +192,50 @@ TEST(CompanyStore, TheSchemaRejectsWhatTheRulesReject) {
 }
 
 TEST(CompanyStore, AStoreEditedAgainstTheRulesIsRefused) {
+    // Each edit stays within the schema's constraints but breaks a rule of the document.
+    struct Case {
+        const char* sql;
+        const char* fault;
+    } cases[] = {
+        {"UPDATE accounts SET name = '表表表表表表表表表表表表表表表表表表表表表表"
+         "表表表表表表表表表表表表表表表' WHERE key = 2",  // 74 bytes in code page 932
+         "data_sets[0].accounts[1] (key 2 表表表表"},
+        {"UPDATE data_sets SET company_name = 'A' || char(1) || 'B' WHERE position = 0",
+         ".company_name: must not hold control characters"},
+        {"UPDATE texts SET body = 'Note=1' || char(27) WHERE kind = 0",
+         ".texts[\"0\"]: must not hold control characters other than TAB, CR and LF"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string db = dir.File("company.db");
+        ASSERT_TRUE(ImportDocument(kDocument, db).empty());
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(handle, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.sql;
+        ASSERT_EQ(sqlite3_changes(handle), 1) << c.sql;
+        sqlite3_close(handle);
+        try {
+            ReadStore(db);
+            ADD_FAILURE() << c.sql;
+        } catch (const StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A named pipe or a device in the place of the store is refused at once instead of waiting
+// for a writer that never comes.
+TEST(CompanyStore, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     TempDir dir;
-    const std::string db = dir.File("company.db");
-    ASSERT_TRUE(ImportDocument(kDocument, db).empty());
-    sqlite3* handle = nullptr;
-    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
-    // Within the schema's constraints, but 70 bytes in code page 932.
-    ASSERT_EQ(
-        sqlite3_exec(handle,
-                     "UPDATE accounts SET name = '表表表表表表表表表表表表表表表表表表表表表表"
-                     "表表表表表表表表表表表表表表表' WHERE key = 2",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(handle);
-    try {
-        ReadStore(db);
-        FAIL();
-    } catch (const StoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("data_sets[0].accounts[1].name"), std::string::npos)
-            << e.what();
+    const std::string fifo = dir.File("company.db");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir.Path()}) {
+        try {
+            ReadStore(path);
+            ADD_FAILURE() << path;
+        } catch (const StoreError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
+        }
     }
 }
 

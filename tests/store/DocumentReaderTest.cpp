@@ -92,26 +92,26 @@ const Rejected kRejected[] = {
     {"missing format", [](json& j) { j.erase("format"); }, "format: is required"},
     {"other version", [](json& j) { j["version"] = 2; }, "version: must be 1"},
     {"unknown key", [](json& j) { j["data_sets"][0]["accounts"][0]["debits_a"] = 1; },
-     "data_sets[0].accounts[0].debits_a: is not a key of this object"},
+     "data_sets[0].accounts[0] (key 1110000 現金).debits_a: is not a key of this object"},
     {"current user unknown", [](json& j) { j["current_user"] = "U009"; },
      "current_user: names no user of users"},
     {"no users", [](json& j) { j.erase("users"); }, "users: is required"},
     {"empty user id", [](json& j) { j["users"][1]["id"] = ""; },
      "users[1].id: must be 1 to 64 bytes in code page 932 (is 0)"},
     {"user id of 65 bytes", [](json& j) { j["users"][1]["id"] = std::string(63, 'x') + "表"; },
-     "users[1].id: must be 1 to 64 bytes in code page 932 (is 65)"},
+     "users[1] (id xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx表).id: must be 1 to 64 bytes in code page 932 (is 65)"},
     {"user id with slash", [](json& j) { j["users"][1]["id"] = "a/b"; },
-     "users[1].id: must not hold \"/\", \":\" or control characters"},
+     "users[1] (id a/b).id: must not hold \"/\", \":\" or control characters"},
     {"user id with colon", [](json& j) { j["users"][1]["id"] = "a:b"; },
-     "users[1].id: must not hold \"/\", \":\" or control characters"},
+     "users[1] (id a:b).id: must not hold \"/\", \":\" or control characters"},
     {"user id with tab", [](json& j) { j["users"][1]["id"] = "a\tb"; },
-     "users[1].id: must not hold \"/\", \":\" or control characters"},
+     "users[1] (id a\\u0009b).id: must not hold \"/\", \":\" or control characters"},
     {"duplicate user", [](json& j) { j["users"][1]["id"] = "U001"; },
-     "users[1].id: is also the id of users[0]"},
+     "users[1] (id U001).id: is also the id of users[0]"},
     {"one selection number", [](json& j) { j["users"][0]["selected"] = {1}; },
-     "users[0].selected: must be an array of two 32-bit integers"},
+     "users[0] (id U001).selected: must be an array of two 32-bit integers"},
     {"selection beyond 32 bits", [](json& j) { j["users"][0]["selected"][1] = 2147483648LL; },
-     "users[0].selected[1]: must be a 32-bit signed integer"},
+     "users[0] (id U001).selected[1]: must be a 32-bit signed integer"},
     {"initiate beyond 32 bits", [](json& j) { j["host"]["initiate"] = -2147483649LL; },
      "host.initiate: must be a 32-bit signed integer"},
     {"exp_sys_link not a number", [](json& j) { j["host"]["exp_sys_link"] = "1"; },
@@ -128,111 +128,111 @@ const Rejected kRejected[] = {
     {"empty data_id", [](json& j) { j["data_sets"][0]["data_id"] = ""; },
      "data_sets[0].data_id: must be 1 to 15 bytes in code page 932 (is 0)"},
     {"data_id of 16 bytes", [](json& j) { j["data_sets"][0]["data_id"] = "D00000000000000表"; },
-     "data_sets[0].data_id: must be 1 to 15 bytes in code page 932 (is 17)"},
+     "data_sets[0] (data_id D00000000000000表).data_id: must be 1 to 15 bytes in code page 932 (is 17)"},
     {"duplicate data_id",
      [](json& j) {
          j["data_sets"].push_back(j["data_sets"][0]);
          j["data_sets"][1]["data_no"] = 6;
      },
-     "data_sets[1].data_id: is also the data_id of data_sets[0]"},
+     "data_sets[1] (data_id D0005).data_id: is also the data_id of data_sets[0]"},
     {"company name of 260 bytes",
      [](json& j) { j["data_sets"][0]["company_name"] = std::string(258, 'a') + "能"; },
-     "data_sets[0].company_name: must be at most 259 bytes in code page 932 (is 260)"},
+     "data_sets[0] (data_id D0005).company_name: must be at most 259 bytes in code page 932 (is 260)"},
     {"company name with NUL",
      [](json& j) { j["data_sets"][0]["company_name"] = std::string("a\0b", 3); },
-     "data_sets[0].company_name: must not hold a NUL character"},
+     "data_sets[0] (data_id D0005).company_name: must not hold control characters"},
     {"no data_no", [](json& j) { j["data_sets"][0].erase("data_no"); },
-     "data_sets[0].data_no: is required"},
+     "data_sets[0] (data_id D0005).data_no: is required"},
     {"31 June", [](json& j) { j["data_sets"][0]["period_start"] = 20250631; },
-     "data_sets[0].period_start: must be a calendar date yyyymmdd"},
+     "data_sets[0] (data_id D0005).period_start: must be a calendar date yyyymmdd"},
     {"29 February of a common year", [](json& j) { j["data_sets"][0]["period_end"] = 20250229; },
-     "data_sets[0].period_end: must be a calendar date yyyymmdd"},
+     "data_sets[0] (data_id D0005).period_end: must be a calendar date yyyymmdd"},
     {"end before start", [](json& j) { j["data_sets"][0]["period_end"] = 20250331; },
-     "data_sets[0].period_end: must be after period_start"},
+     "data_sets[0] (data_id D0005).period_end: must be after period_start"},
     {"end equal to start", [](json& j) { j["data_sets"][0]["period_end"] = 20250401; },
-     "data_sets[0].period_end: must be after period_start"},
+     "data_sets[0] (data_id D0005).period_end: must be after period_start"},
     {"a year and a day", [](json& j) { j["data_sets"][0]["period_end"] = 20260401; },
-     "data_sets[0].period_end: must be before the same date one year after period_start"},
+     "data_sets[0] (data_id D0005).period_end: must be before the same date one year after period_start"},
     {"intro month beyond 16 bits", [](json& j) { j["data_sets"][0]["intro_month"] = 32768; },
-     "data_sets[0].intro_month: must be a 16-bit signed integer"},
+     "data_sets[0] (data_id D0005).intro_month: must be a 16-bit signed integer"},
     {"companies act level 256", [](json& j) { j["data_sets"][0]["companies_act_level"] = 256; },
-     "data_sets[0].companies_act_level: must be an integer from 0 to 255"},
+     "data_sets[0] (data_id D0005).companies_act_level: must be an integer from 0 to 255"},
     {"negative consumption tax byte", [](json& j) { j["data_sets"][0]["consumption_tax"] = -1; },
-     "data_sets[0].consumption_tax: must be an integer from 0 to 255"},
+     "data_sets[0] (data_id D0005).consumption_tax: must be an integer from 0 to 255"},
     {"cost report flag as a fraction", [](json& j) { j["data_sets"][0]["cost_report"] = 1.5; },
-     "data_sets[0].cost_report: must be an integer"},
+     "data_sets[0] (data_id D0005).cost_report: must be an integer"},
     {"accounts not an array", [](json& j) { j["data_sets"][0]["accounts"] = json::object(); },
-     "data_sets[0].accounts: must be an array"},
+     "data_sets[0] (data_id D0005).accounts: must be an array"},
     {"account without key", [](json& j) { j["data_sets"][0]["accounts"][1].erase("key"); },
-     "data_sets[0].accounts[1].key: is required"},
+     "data_sets[0].accounts[1] (ソフトウェア).key: is required"},
     {"account without name", [](json& j) { j["data_sets"][0]["accounts"][1].erase("name"); },
-     "data_sets[0].accounts[1].name: is required"},
+     "data_sets[0].accounts[1] (key 1120000).name: is required"},
     {"name of 65 bytes",
      [](json& j) { j["data_sets"][0]["accounts"][1]["name"] = std::string(61, 'a') + "ソソ"; },
-     "data_sets[0].accounts[1].name: must be at most 64 bytes in code page 932"},
+     "data_sets[0].accounts[1] (key 1120000 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaソソ).name: must be at most 64 bytes in code page 932 (is 65)"},
     {"name with line feed", [](json& j) { j["data_sets"][0]["accounts"][1]["name"] = "a\nb"; },
-     "data_sets[0].accounts[1].name: must not hold control characters"},
+     "data_sets[0].accounts[1] (key 1120000 a\\u000Ab).name: must not hold control characters"},
     {"second name of 21 bytes",
      [](json& j) { j["data_sets"][0]["accounts"][1]["total_name"] = std::string(19, 'a') + "表"; },
-     "data_sets[0].accounts[1].total_name: must be at most 20 bytes in code page 932 (is 21)"},
+     "data_sets[0].accounts[1] (key 1120000 ソフトウェア).total_name: must be at most 20 bytes in code page 932 (is 21)"},
     {"character outside code page 932",
      [](json& j) { j["data_sets"][0]["accounts"][0]["name"] = "現金😀"; },
-     "data_sets[0].accounts[0].name: holds a character that code page 932 cannot hold"},
+     "data_sets[0].accounts[0] (key 1110000 現金😀).name: holds a character that code page 932 cannot hold"},
     {"row kind 128", [](json& j) { j["data_sets"][0]["accounts"][0]["row_kind"] = 128; },
-     "data_sets[0].accounts[0].row_kind: must be an integer from -128 to 127"},
+     "data_sets[0].accounts[0] (key 1110000 現金).row_kind: must be an integer from -128 to 127"},
     {"no side", [](json& j) { j["data_sets"][0]["accounts"][0].erase("side"); },
-     "data_sets[0].accounts[0].side: is required"},
+     "data_sets[0].accounts[0] (key 1110000 現金).side: is required"},
     {"side 256", [](json& j) { j["data_sets"][0]["accounts"][0]["side"] = 256; },
-     "data_sets[0].accounts[0].side: must be an integer from 0 to 255"},
+     "data_sets[0].accounts[0] (key 1110000 現金).side: must be an integer from 0 to 255"},
     {"no code", [](json& j) { j["data_sets"][0]["accounts"][0].erase("code"); },
-     "data_sets[0].accounts[0].code: is required"},
+     "data_sets[0].accounts[0] (key 1110000 現金).code: is required"},
     {"code of nine hex digits",
      [](json& j) { j["data_sets"][0]["accounts"][0]["code"] = "0x180880100"; },
-     "data_sets[0].accounts[0].code: must be a 32-bit unsigned number"},
+     "data_sets[0].accounts[0] (key 1110000 現金).code: must be a 32-bit unsigned number"},
     {"code in decimal text", [](json& j) { j["data_sets"][0]["accounts"][0]["code"] = "123"; },
-     "data_sets[0].accounts[0].code: must be a 32-bit unsigned number"},
+     "data_sets[0].accounts[0] (key 1110000 現金).code: must be a 32-bit unsigned number"},
     {"negative code", [](json& j) { j["data_sets"][0]["accounts"][0]["code"] = -1; },
-     "data_sets[0].accounts[0].code: must be an integer from 0 to 4294967295"},
+     "data_sets[0].accounts[0] (key 1110000 現金).code: must be an integer from 0 to 4294967295"},
     {"14 sums", [](json& j) { j["data_sets"][0]["accounts"][0]["debit_a"].erase(14); },
-     "data_sets[0].accounts[0].debit_a: must be an array of exactly 15 integers"},
+     "data_sets[0].accounts[0] (key 1110000 現金).debit_a: must be an array of exactly 15 integers"},
     {"sum beyond 64 bits",
      [](json& j) {
          j["data_sets"][0]["accounts"][0]["credit_a"] =
              json::parse("[9223372036854775808,0,0,0,0,0,0,0,0,0,0,0,0,0,0]");
      },
-     "data_sets[0].accounts[0].credit_a[0]: must be a 64-bit signed integer"},
+     "data_sets[0].accounts[0] (key 1110000 現金).credit_a[0]: must be a 64-bit signed integer"},
     {"text kind not a number", [](json& j) { j["data_sets"][0]["texts"]["notes"] = ""; },
-     "data_sets[0].texts[\"notes\"]: is not a kind"},
+     "data_sets[0] (data_id D0005).texts[\"notes\"]: is not a kind"},
     {"text kind with leading zero", [](json& j) { j["data_sets"][0]["texts"]["0100"] = ""; },
-     "data_sets[0].texts[\"0100\"]: is not a kind"},
+     "data_sets[0] (data_id D0005).texts[\"0100\"]: is not a kind"},
     {"text not a string", [](json& j) { j["data_sets"][0]["texts"]["100"] = 1; },
-     "data_sets[0].texts[\"100\"]: must be a string"},
+     "data_sets[0] (data_id D0005).texts[\"100\"]: must be a string"},
     {"text with NUL", [](json& j) { j["data_sets"][0]["texts"]["1000"] = std::string("a\0b", 3); },
-     "data_sets[0].texts[\"1000\"]: must not hold a NUL character"},
+     "data_sets[0] (data_id D0005).texts[\"1000\"]: must not hold a NUL character"},
     {"fault not a number", [](json& j) { j["data_sets"][0]["faults"]["sum_count"] = true; },
-     "data_sets[0].faults.sum_count: must be an integer"},
+     "data_sets[0] (data_id D0005).faults.sum_count: must be an integer"},
     {"unknown fault", [](json& j) { j["data_sets"][0]["faults"]["initiate"] = 1; },
-     "data_sets[0].faults.initiate: is not a key of this object"},
+     "data_sets[0] (data_id D0005).faults.initiate: is not a key of this object"},
     {"move_next without result",
      [](json& j) {
          j["data_sets"][0]["faults"]["move_next"] = {{"at", 2}};
      },
-     "data_sets[0].faults.move_next.result: is required"},
+     "data_sets[0] (data_id D0005).faults.move_next.result: is required"},
     {"move_next at a negative sum",
      [](json& j) {
          j["data_sets"][0]["faults"]["move_next"] = {{"at", -1}, {"result", 3}};
      },
-     "data_sets[0].faults.move_next.at: must be an integer from 0"},
+     "data_sets[0] (data_id D0005).faults.move_next.at: must be an integer from 0"},
     {"text fault with_buffer not a boolean",
      [](json& j) {
          j["data_sets"][0]["faults"]["texts"] = {{"with_buffer", 1}};
      },
-     "data_sets[0].faults.texts[\"with_buffer\"]: must be true or false"},
+     "data_sets[0] (data_id D0005).faults.texts[\"with_buffer\"]: must be true or false"},
     {"text fault of a bad kind",
      [](json& j) {
          j["data_sets"][0]["faults"]["texts"] = {{"x", 1}};
      },
-     "data_sets[0].faults.texts[\"x\"]: is not a kind"},
+     "data_sets[0] (data_id D0005).faults.texts[\"x\"]: is not a kind"},
 };
 
 TEST(DocumentReader, RejectsEachBrokenRuleWithItsPathAndReason) {
@@ -250,19 +250,6 @@ TEST(DocumentReader, RejectsEachBrokenRuleWithItsPathAndReason) {
     }
 }
 
-TEST(DocumentReader, RefusesANumberBeyondADoubleAsAFault) {
-    std::string inDocument = Text(Base());
-    inDocument.replace(inDocument.find("20250401"), 8, "2025e400");
-    for (const std::string& text : {std::string("[1e400]"), inDocument}) {
-        SCOPED_TRACE(text.substr(0, 40));
-        const auto result = ReadDocument(text);
-        EXPECT_FALSE(result.document.has_value());
-        ASSERT_EQ(result.faults.size(), 1u);
-        EXPECT_EQ(result.faults[0].rfind("(document): not a JSON document: ", 0), 0u);
-        EXPECT_NE(result.faults[0].find("number overflow"), std::string::npos);
-    }
-}
-
 TEST(DocumentReader, ReportsEveryFaultOnALineOfItsOwn) {
     json j = Base();
     j["data_sets"][0]["accounts"][0]["side"] = "debit";
@@ -271,6 +258,117 @@ TEST(DocumentReader, ReportsEveryFaultOnALineOfItsOwn) {
     const auto result = ReadDocument(Text(j));
     ASSERT_EQ(result.faults.size(), 3u);
     for (const std::string& f : result.faults) EXPECT_EQ(f.find('\n'), std::string::npos);
+}
+
+// A fault in one field hides nothing else: faults in the root, a user, the host, both data
+// sets, their accounts, texts and faults all come out of one read, in document order, each
+// naming the element a person knows.
+TEST(DocumentReader, ReportsEveryFaultOfTheDocumentInOneRead) {
+    json j = Base();
+    j["version"] = 2;
+    j["users"][1]["id"] = "U/2";
+    j["users"][1]["selected"] = {1, "6"};
+    j["host"]["folders"]["0"] = "/home/me/";
+    auto& d = j["data_sets"][0];
+    d["period_end"] = "20260331";  // not a number: the period's order is not judged
+    d["company_name"] = std::string("株式会社\x01サンプル");
+    d["accounts"][0]["name"] = "xx" + std::string("現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金");
+    d["accounts"][0]["side"] = 256;
+    d["accounts"][1]["code"] = "0xG";
+    d["texts"]["100"] = "InputMode=1\x1b";
+    d["faults"]["sum_count"] = 1.5;
+    json second = Base()["data_sets"][0];
+    second["data_id"] = "D0005";  // the same as the first
+    second["period_start"] = 20250631;
+    second["accounts"][1].erase("key");
+    j["data_sets"].push_back(second);
+    const auto result = ReadDocument(Text(j));
+    EXPECT_FALSE(result.document.has_value());
+    const std::string name = "xx" + std::string("現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金");
+    const std::vector<std::string> expected = {
+        "version: must be 1 (the version this program reads)",
+        "users[1] (id U/2).id: must not hold \"/\", \":\" or control characters",
+        "users[1] (id U/2).selected[1]: must be an integer",
+        "host.folders[\"0\"]: must be a Windows folder (\"C:\\...\\\" or \"\\\\server\\share\\\") "
+        "of at most 260 bytes ending with a backslash, or \"\"",
+        "data_sets[0] (data_id D0005).company_name: must not hold control characters",
+        "data_sets[0] (data_id D0005).period_end: must be an integer",
+        "data_sets[0].accounts[0] (key 1110000 " + name +
+            ").name: must be at most 64 bytes in code page 932 (is 66)",
+        "data_sets[0].accounts[0] (key 1110000 " + name +
+            ").side: must be an integer from 0 to 255",
+        "data_sets[0].accounts[1] (key 1120000 ソフトウェア).code: must be a 32-bit unsigned "
+        "number or a \"0x\" string of 1 to 8 hexadecimal digits",
+        "data_sets[0] (data_id D0005).texts[\"100\"]: must not hold control characters other "
+        "than TAB, CR and LF",
+        "data_sets[0] (data_id D0005).faults.sum_count: must be an integer",
+        "data_sets[1] (data_id D0005).data_id: is also the data_id of data_sets[0]",
+        "data_sets[1] (data_id D0005).period_start: must be a calendar date yyyymmdd",
+        "data_sets[1].accounts[1] (ソフトウェア).key: is required",
+    };
+    EXPECT_EQ(result.faults, expected);
+}
+
+// Names go into the report's attributes, texts into its elements: XML carries no control
+// characters but TAB, CR and LF, and those only in texts.
+TEST(DocumentReader, ControlCharactersInNamesAndTexts) {
+    struct Case {
+        const char* where;
+        std::string value;
+        bool accepted;
+    } cases[] = {
+        {"company_name", "株式会社\x01", false},   {"company_name", "\x1f", false},
+        {"company_name", "A\x7f", false},         {"company_name", "A\tB", false},
+        {"name", "現金\r", false},                {"total_name", "\x0b", false},
+        {"data_id", "D\x02", false},              {"text", "Note=1\x01", false},
+        {"text", "Note=1\x7f", false},            {"text", "Note=1\x0c", false},
+        {"text", "Note=1\t\r\n[Note_01]\n", true}, {"company_name", "株式会社～ｱ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " " + json(c.value).dump());
+        json j = Base();
+        auto& d = j["data_sets"][0];
+        const std::string where = c.where;
+        if (where == "name" || where == "total_name") {
+            d["accounts"][0][where] = c.value;
+        } else if (where == "text") {
+            d["texts"]["0"] = c.value;
+        } else {
+            d[where] = c.value;
+        }
+        const auto result = ReadDocument(Text(j));
+        EXPECT_EQ(result.document.has_value(), c.accepted);
+        if (!c.accepted) {
+            ASSERT_EQ(result.faults.size(), 1u);
+            EXPECT_NE(result.faults[0].find("must not hold"), std::string::npos) << result.faults[0];
+        }
+    }
+}
+
+// A text that is not JSON, or holds a number that no double holds, is one line that says
+// where, never an abort.
+TEST(DocumentReader, TextThatIsNotJsonIsOneLineWithItsPlace) {
+    struct Case {
+        std::string text;
+        std::string fault;
+    } cases[] = {
+        {"[1e400]",
+         "(document): line 1, column 6: the number '1e400' is beyond the range of the "
+         "document's numbers"},
+        {"{\"data_sets\": [ {\"period_end\": -1e999} ]}",
+         "(document): line 1, column 37: the number '-1e999' is beyond the range of the "
+         "document's numbers"},
+        {"{\n  \"format\": tru }", "(document): not a JSON document: line 2, column 16: "},
+        {"", "(document): not a JSON document: line 1, column 1: "},
+        {"{\"format\": \"fsexport-store\"} x", "(document): not a JSON document: line 1, column 30: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = ReadDocument(c.text);
+        EXPECT_FALSE(result.document.has_value());
+        ASSERT_EQ(result.faults.size(), 1u);
+        EXPECT_EQ(result.faults[0].substr(0, c.fault.size()), c.fault);
+    }
 }
 
 TEST(DocumentReader, RejectsAKeyGivenTwiceInOneObject) {

@@ -55,7 +55,7 @@ TEST(Interruption, TheProgramHearsOfItBeforeItsShutdown) {
     EXPECT_EQ(capture.Lines(), std::vector<std::string>{"the run was ended by SIGHUP"});
 
     g_trace = Trace{};
-    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(RunProgram(), 1);  // InitInstance answered FALSE: ended without its work
     EXPECT_EQ(g_trace.steps, (std::vector<std::string>{"init", "exit"}));
 }
 

@@ -165,5 +165,55 @@ TEST_F(SaveDialogViewTest, AnInitialFolderThatIsNotThereFallsBackToTheCurrentOne
     EXPECT_FALSE(v.Place(CellRect{0, 0, 12, 80}));
 }
 
+TEST_F(SaveDialogViewTest, AClickSelectsADoubleClickOpensAndTheButtonsTakeClicks) {
+    SaveDialogView v(request_);
+    Canvas canvas(30, 100);
+    std::optional<CellRect> frame = v.Place(canvas.Area());
+    ASSERT_TRUE(frame);
+    v.Paint(canvas, *frame);
+    auto at = [&](const std::string& text, int clicks = 1) {
+        KeyEvent e;
+        e.kind = KeyEvent::Kind::Click;
+        e.clicks = clicks;
+        e.row = -1;
+        for (int r = 0; r < canvas.Rows() && e.row < 0; ++r)
+            if (std::size_t c = canvas.RowText(r).find(text); c != std::string::npos) {
+                e.row = r;
+                e.col = Utf8Width(canvas.RowText(r).substr(0, c));
+            }
+        EXPECT_GE(e.row, 0) << text;
+        return e;
+    };
+    // One click on 決算\ selects it; a second click there opens it.
+    EXPECT_FALSE(v.Press(at("決算\\")).done);
+    EXPECT_EQ(v.Focus(), SaveDialogView::Part::List);
+    EXPECT_EQ(v.Entries()[v.Selected()].display, "決算\\");
+    EXPECT_EQ(v.Folder(), "D:\\");
+    KeyEvent twice = at("決算\\", 2);
+    v.Paint(canvas, *frame);
+    EXPECT_FALSE(v.Press(twice).done);
+    EXPECT_EQ(v.Folder(), FSX_SJ("D:\\決算\\"));
+    // A click on a file takes its name; 保存 saves it.
+    v.Paint(canvas, *frame);
+    EXPECT_FALSE(v.Press(at("old.xml")).done);
+    EXPECT_EQ(v.FileName(), "old.xml");
+    v.Paint(canvas, *frame);
+    SaveDialogView::Outcome o = v.Press(at("保存(S)"));
+    ASSERT_TRUE(o.done);
+    EXPECT_EQ(o.path, FSX_SJ("D:\\決算\\old.xml"));
+
+    // The close box and キャンセル cancel; a click into the name field gives it the focus.
+    for (const char* cancel : {"[X]", "キャンセル"}) {
+        SaveDialogView w(request_);
+        w.Press(Key(VK_TAB));
+        w.Paint(canvas, *frame);
+        EXPECT_FALSE(w.Press(at("*.xml")).done);
+        EXPECT_EQ(w.Focus(), SaveDialogView::Part::Name);
+        o = w.Press(at(cancel));
+        EXPECT_TRUE(o.done) << cancel;
+        EXPECT_FALSE(o.path) << cancel;
+    }
+}
+
 }  // namespace
 }  // namespace fsx::framework::tty

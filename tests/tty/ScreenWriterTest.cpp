@@ -21,9 +21,9 @@ TerminalSequences TestSequences() {
 
 LineKind LineOf(std::string_view utf8) {
     const std::pair<std::string_view, LineKind> lines[] = {
-        {"─", LineKind::Horizontal}, {"│", LineKind::Vertical},    {"┌", LineKind::TopLeft},
-        {"┐", LineKind::TopRight},   {"└", LineKind::BottomLeft},  {"┘", LineKind::BottomRight},
-        {"▮", LineKind::Block},
+        {"─", LineKind::Horizontal}, {"│", LineKind::Vertical},   {"┌", LineKind::TopLeft},
+        {"┐", LineKind::TopRight},   {"└", LineKind::BottomLeft}, {"┘", LineKind::BottomRight},
+        {"█", LineKind::Block},
     };
     for (const auto& [text, kind] : lines)
         if (text == utf8) return kind;
@@ -200,6 +200,20 @@ TEST(ScreenWriter, TheTerminalsOwnAddressingAndItsLastCell) {
     // All of the last row but its last cell, which would scroll such a terminal.
     EXPECT_EQ(terminal.screen.RowText(3), "abcde ");
     EXPECT_EQ(out.find('f'), std::string::npos);
+}
+
+TEST(ScreenWriter, BarsAreSolidBlocksOrBlanksWhereTheBlockCannotBeShown) {
+    Canvas shown, next(1, 3);
+    for (int col = 0; col < 3; ++col) next.PutLine(0, col, LineKind::Block, Style::BarFill);
+    std::string solid, blank;
+    ScreenWriter(TestSequences()).Frame(shown, next, true, solid);
+    EXPECT_NE(solid.find("\u2588\u2588\u2588"), std::string::npos);
+    TerminalSequences s = TestSequences();
+    s.block = " ";
+    Canvas again;
+    ScreenWriter(s).Frame(again, next, true, blank);
+    EXPECT_EQ(blank.find("\u2588"), std::string::npos);
+    EXPECT_NE(blank.find("   "), std::string::npos);
 }
 
 }  // namespace

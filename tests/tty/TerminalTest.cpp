@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <fstream>
+#include <regex>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -52,7 +53,7 @@ class TerminalTest : public ::testing::Test {
     void ExpectEndedAndRestored(const Tmux& t, int status) {
         EXPECT_EQ(t.WaitExit(), std::optional<int>(status)) << t.Screen();
         EXPECT_EQ(t.ModesAfter(), t.ModesBefore());
-        EXPECT_EQ(t.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+        EXPECT_EQ(t.Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
     }
 
     TempDir dir_;
@@ -61,14 +62,15 @@ class TerminalTest : public ::testing::Test {
 TEST_F(TerminalTest, TheDialogIsLaidOutAndTakesTheKeys) {
     auto t = Start({"dialog"});
     ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
-    // 100 x 30: the window of 72 x 23 at row 3, column 14.
-    EXPECT_EQ(t->Find("決算書 - 集計条件"), std::make_pair(3, 17));
-    EXPECT_EQ(t->Find("事業所名"), std::make_pair(5, 17));
+    // 100 x 30: the window of 73 x 23 (a column more than its template, for 株主／社員資本) at
+    // row 3, column 13, above the hint line.
+    EXPECT_EQ(t->Find("決算書 - 集計条件"), std::make_pair(3, 16));
+    EXPECT_EQ(t->Find("事業所名"), std::make_pair(5, 16));
     EXPECT_EQ(t->Find("株式会社サンプル製作所"), std::make_pair(5, 34));
     EXPECT_EQ(t->Find("2025/04/01～2026/03/31"), std::make_pair(8, 34));
-    EXPECT_EQ(t->Find("[  4] 月度(S ～ [  3] 月度(E"), std::make_pair(10, 33));
+    EXPECT_EQ(t->Find("[  4] 月度(S)～ [  3] 月度(E)"), std::make_pair(10, 33));
     EXPECT_EQ(t->Find("(*) 株主資本等変動計算書の情報を出力する(K)"), std::make_pair(13, 34));
-    EXPECT_EQ(t->Find("出力先(O)"), std::make_pair(17, 19));
+    EXPECT_EQ(t->Find("出力先(O)"), std::make_pair(17, 18));
     EXPECT_EQ(t->Find("実行(F12)"), std::make_pair(22, 56));
     EXPECT_EQ(t->Cursor(), std::make_pair(37, 10));  // the start month's caret
 
@@ -166,7 +168,7 @@ TEST_F(TerminalTest, TheProgressWindowShowsItsCaptionAndBarsAndEndsFull) {
     ASSERT_TRUE(t->WaitUntil([](const std::vector<std::string>& lines) {
         for (std::size_t r = 0; r + 2 < lines.size(); ++r)
             if (lines[r].find("集計中 ") != std::string::npos &&
-                lines[r + 2].find("▮") != std::string::npos)
+                lines[r + 2].find("█") != std::string::npos)
                 return true;
         return false;
     })) << t->Screen();
@@ -189,7 +191,7 @@ TEST_F(TerminalTest, ATerminalTooSmallSaysSoUntilItGrows) {
     ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
     t->Resize(60, 20);
     ASSERT_TRUE(t->WaitFor("端末が小さすぎます")) << t->Screen();
-    EXPECT_TRUE(t->WaitFor("72x23"));
+    EXPECT_TRUE(t->WaitFor("73x23"));
     t->Resize(100, 30);
     ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
     t->Keys({"Escape"});
@@ -220,7 +222,90 @@ TEST_F(TerminalTest, ACrashStillGivesTheTerminalBack) {
     ASSERT_TRUE(status) << t->Screen();
     EXPECT_NE(*status, 0);
     EXPECT_EQ(t->ModesAfter(), t->ModesBefore());
-    EXPECT_EQ(t->Format("#{alternate_on} #{cursor_flag}"), "0 1");
+    EXPECT_EQ(t->Format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0");
+}
+
+TEST_F(TerminalTest, TheLoadingLineStandsUntilTheDialogAndKeysTypedMeanwhileWait) {
+    auto t = Start({"dialog", "slow"});
+    ASSERT_TRUE(t->WaitFor("会社データを読み込んでいます…")) << t->Screen();
+    EXPECT_EQ(t->Format("#{alternate_on}"), "1");  // the terminal is taken already
+    // Typed while nothing can take them: not echoed, and kept for the dialog.
+    t->Type("12");
+    t->Keys({"F9"});
+    EXPECT_EQ(t->Screen().find("^["), std::string::npos) << t->Screen();
+    EXPECT_TRUE(t->WaitFor("会社データを読み込んでいます…", std::chrono::milliseconds(100)));
+    ASSERT_TRUE(t->WaitFor("[ 12] 月度(S)")) << t->Screen();
+    EXPECT_EQ(t->Screen().find("会社データを読み込んでいます"), std::string::npos);
+    EXPECT_EQ(t->Screen().find("^["), std::string::npos) << t->Screen();
+    t->Keys({"F12"});
+    ExpectEndedAndRestored(*t, 0);
+    EXPECT_EQ(Events("end")[0]["code"], 1002);
+}
+
+TEST_F(TerminalTest, ClicksChooseARadioButtonAndPressTheRunButton) {
+    auto t = Start({"dialog"});
+    ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+    EXPECT_EQ(t->Format("#{mouse_any_flag}"), "1");
+    auto radio = t->Find("社員資本等変動計算書の情報を出力する(M)");
+    ASSERT_TRUE(radio);
+    t->Click(radio->second + 6, radio->first);
+    ASSERT_TRUE(t->WaitFor("(*) 社員資本等変動計算書の情報を出力する(M)")) << t->Screen();
+    EXPECT_TRUE(t->WaitFor("( ) 株主資本等変動計算書の情報を出力する(K)"));
+    auto run = t->Find("実行(F12)");
+    ASSERT_TRUE(run);
+    t->Click(run->second + 2, run->first);
+    ExpectEndedAndRestored(*t, 0);
+    std::vector<json> ends = Events("end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["code"], 1002);
+    // As a script's clicks: each control takes the focus first.
+    std::vector<json> focus = Events("focus");
+    ASSERT_EQ(focus.size(), 2u);
+    EXPECT_EQ(focus[0]["control"], 1020);
+    EXPECT_EQ(focus[1]["control"], 1002);
+}
+
+TEST_F(TerminalTest, ClicksAnswerAMessageBoxAndTheInformationIconIsBlue) {
+    auto t = Start({"dialog"});
+    ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+    auto close = t->Find("[X]");
+    ASSERT_TRUE(close);
+    t->Click(close->second + 1, close->first);
+    ASSERT_TRUE(t->WaitFor("｢決算書｣の集計を中止します。")) << t->Screen();
+    ASSERT_TRUE(t->WaitFor("Enter/Esc OK"));  // the box's keys on the hint line
+    // The icon in blue (SGR 34), bold, on the box's white; never red (31).
+    std::string screen = t->ScreenWithAttributes();
+    std::size_t icon = screen.find("[i]");
+    ASSERT_NE(icon, std::string::npos) << screen;
+    // The run of SGR sequences right before it.
+    std::string before = screen.substr(icon >= 40 ? icon - 40 : 0, icon >= 40 ? 40 : icon);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(before, m, std::regex("(\x1b\\[[0-9;]*m)+$"))) << before;
+    std::string attributes = m.str();
+    EXPECT_NE(attributes.find("34"), std::string::npos) << attributes;
+    EXPECT_EQ(attributes.find("31"), std::string::npos) << attributes;
+    auto ok = t->Find("[  OK  ]");
+    ASSERT_TRUE(ok);
+    t->Click(ok->second + 3, ok->first);
+    ExpectEndedAndRestored(*t, 0);
+    EXPECT_EQ(Events("messagebox")[0]["answer"], "ok");
+    EXPECT_EQ(Events("end")[0]["code"], 1003);
+}
+
+TEST_F(TerminalTest, TheMouseIsLeftAloneWhenAsked) {
+    for (bool byOption : {true, false}) {
+        Tmux::Options options;
+        std::vector<std::string> args = {"dialog"};
+        if (byOption)
+            args.insert(args.begin(), "--no-mouse");
+        else
+            options.env.push_back({"FSEXPORT_NO_MOUSE", "1"});
+        auto t = Start(args, options);
+        ASSERT_TRUE(t->WaitFor("事業所名")) << t->Screen();
+        EXPECT_EQ(t->Format("#{mouse_any_flag}"), "0") << byOption;
+        t->Keys({"Escape"});
+        ExpectEndedAndRestored(*t, 0);
+    }
 }
 
 }  // namespace

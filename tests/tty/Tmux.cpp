@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "framework/tty/TextWidth.h"
@@ -162,6 +163,16 @@ void Tmux::Type(const std::string& literal) const {
     RunTool(a);
 }
 
+void Tmux::Click(int col, int row) const {
+    if (col < 0 || row < 0 || col > 93 || row > 93)
+        throw std::runtime_error("a click outside what the normal mouse encoding holds");
+    auto event = [&](int button) {
+        return std::string("\x1b[M") + static_cast<char>(32 + button) +
+               static_cast<char>(33 + col) + static_cast<char>(33 + row);
+    };
+    Type(event(0) + event(3));  // the left button pressed, then released
+}
+
 void Tmux::Resize(int cols, int rows) const {
     std::vector<std::string> a = Base();
     a.insert(a.end(), {"resize-window", "-t", "main", "-x", std::to_string(cols), "-y",
@@ -217,8 +228,13 @@ int Tmux::Pid() const {
     int pid = 0;
     WaitUntil([&](const std::vector<std::string>&) {
         pid = std::atoi(ReadFile(dir_ / "pid").c_str());
-        return pid > 0;
+        return pid > 1;
     });
+    // 0 or -1 given to kill() would signal the whole process group or every process: the test
+    // fails instead (gtest reports the exception).
+    if (pid <= 1)
+        throw std::runtime_error("the program's process id never appeared in " +
+                                 (dir_ / "pid").string());
     return pid;
 }
 

@@ -47,6 +47,10 @@ class Tmux {
     // Keys by tmux's names ("Tab", "Enter", "M-m", "C-c", "F12", "BTab", "Left") or literal text.
     void Keys(const std::vector<std::string>& keys) const;
     void Type(const std::string& literal) const;
+    // A click of the left mouse button on the cell (col, row), counted from 0: a press and a
+    // release as the terminal (TERM=screen) reports them, in the normal encoding (so both are
+    // below 94).
+    void Click(int col, int row) const;
     void Resize(int cols, int rows) const;
 
     // Waits until the screen shows text (or pred holds); false when the deadline passes.
@@ -59,7 +63,8 @@ class Tmux {
     // The cursor (column, row), and tmux's flags of the pane.
     std::pair<int, int> Cursor() const;
     std::string Format(const std::string& format) const;
-    // The program's process id (the shell execs it).
+    // The program's process id (the shell execs it); throws (failing the test) when it does not
+    // appear by the deadline, so that a signal never goes to a process group by mistake.
     int Pid() const;
     // Waits for the program to end; its exit status, or nothing at the deadline.
     std::optional<int> WaitExit(std::chrono::milliseconds timeout = kTimeout) const;

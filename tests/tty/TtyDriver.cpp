@@ -1,7 +1,8 @@
 // A small program of the tests' own that runs the terminal front end on the program's dialog
 // templates, one scene at a time, so that the front end can be tried in a real terminal apart
 // from the run sequence. The command-line text names the scene:
-//   dialog              template 130 filled as for the sample company; 実行 ends it with 1002
+//   dialog [slow]       template 130 filled as for the sample company; 実行 ends it with 1002;
+//                       slow waits two seconds first, as a large company store would
 //   boxes               an OK box, a Yes/No box and an OK/Cancel box, one after the other
 //   save FOLDER NAME    the file-save dialog on FOLDER with NAME (Windows paths)
 //   progress [slow]     template 131 advanced from 0 to 1000 as the progress window does, then
@@ -44,6 +45,9 @@ class DriverApp : public CWinApp {
         words >> scene;
         std::string caption = FSX_SJ("決算書");
         if (scene == "dialog") {
+            std::string pace;
+            words >> pace;
+            if (pace == "slow") ::usleep(2000000);
             Conditions d;
             result = static_cast<int>(d.DoModal()) == 1003 ? 1 : 0;
         } else if (scene == "boxes") {
@@ -80,7 +84,7 @@ class DriverApp : public CWinApp {
                             .c_str(),
                         caption.c_str(), MB_OK | MB_ICONINFORMATION);
         }
-        return FALSE;
+        return TRUE;  // the scene was played: exit status 0 unless the run was ended
     }
     int ExitInstance() override {
         ::SetForegroundWindow(kHost);
