@@ -503,8 +503,12 @@ UINT CReplacingFile::Read(void*, UINT) {
 
 void CReplacingFile::Write(const void* buffer, UINT count) {
     if (!open_) throw CFileException(CFileException::invalidFile, -1, windowsPath_);
+    WriteBuffered(static_cast<const char*>(buffer), count);
+}
+
+void CReplacingFile::WriteThrough(const char* data, std::size_t count) {
     std::string reason;
-    if (!replacement_.Write(std::string_view(static_cast<const char*>(buffer), count), reason)) {
+    if (!replacement_.Write(std::string_view(data, count), reason)) {
         const DWORD code = fsx::platform::Win32ErrorFromErrno(replacement_.Errno());
         SetLastError(code);
         throw CFileException(code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL
@@ -515,6 +519,7 @@ void CReplacingFile::Write(const void* buffer, UINT count) {
 }
 
 void CReplacingFile::Flush() {
+    if (open_) Drain();
     if (open_ && ::fsync(replacement_.Descriptor()) != 0 && errno != EINVAL) {
         const DWORD code = fsx::platform::Win32ErrorFromErrno(errno);
         SetLastError(code);
@@ -523,9 +528,14 @@ void CReplacingFile::Flush() {
 }
 
 // The written file waits for Commit; without one it goes with the object.
-void CReplacingFile::Close() { open_ = false; }
+void CReplacingFile::Close() {
+    if (!open_) return;
+    open_ = false;
+    Drain();
+}
 
 void CReplacingFile::Abort() {
+    DropBuffer();
     replacement_.Abandon();
     open_ = false;
 }
@@ -535,7 +545,15 @@ BOOL CReplacingFile::Commit(CFileException* error) {
         FillError(error, ERROR_INVALID_PARAMETER, windowsPath_);
         return FALSE;
     }
-    open_ = false;
+    if (open_) {
+        try {
+            Close();
+        } catch (CFileException& e) {
+            if (error != nullptr) *error = e;
+            Abort();
+            return FALSE;
+        }
+    }
     std::string reason;
     if (!replacement_.Commit(reason)) {
         FillError(error, fsx::platform::Win32ErrorFromErrno(replacement_.Errno()), windowsPath_);

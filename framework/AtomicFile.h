@@ -127,6 +127,9 @@ class CReplacingFile : public CFile {
     // new one gone) when any of it fails or nothing was opened. The file is closed either way.
     BOOL Commit(CFileException* error = nullptr);
 
+  protected:
+    void WriteThrough(const char* data, std::size_t count) override;
+
   private:
     fsx::platform::FileReplacement replacement_;
     std::string windowsPath_;

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace fsx::cp932 {
@@ -79,6 +81,83 @@ Converter& ToCp932() {
 Converter& FromCp932() {
     thread_local Converter c("UTF-8", "CP932");
     return c;
+}
+
+// Code page 932 bytes of the characters U+0000 to U+FFFF, each asked of iconv once, when first
+// met: the conversion is stateless, so a text converts as its characters do one by one. Names
+// and texts of a big store repeat a few thousand characters many times over.
+class Utf8Cache {
+  public:
+    // Appends the conversion of utf8 to out; false (out partly written) at anything but a
+    // well-formed character of U+0000 to U+FFFF that code page 932 has. No character takes
+    // more bytes in code page 932 than in UTF-8, so the room of the input's length suffices.
+    bool Convert(std::string_view utf8, std::string& out) {
+        const std::size_t start = out.size();
+        out.resize(start + utf8.size());
+        char* to = out.data() + start;
+        const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+        const auto* end = p + utf8.size();
+        while (p < end) {
+            unsigned cp = *p;
+            if (cp < 0x80) {
+                *to++ = static_cast<char>(cp);
+                ++p;
+                continue;
+            }
+            if ((cp & 0xE0) == 0xC0) {
+                if (end - p < 2 || (p[1] & 0xC0) != 0x80) return false;
+                cp = ((cp & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+                if (cp < 0x80) return false;
+                p += 2;
+            } else if ((cp & 0xF0) == 0xE0) {
+                if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return false;
+                cp = ((cp & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+                p += 3;
+            } else {
+                return false;
+            }
+            std::uint32_t entry = table_[cp];
+            if (entry == kUnknown) entry = table_[cp] = Ask(cp);
+            if (entry == kNone) return false;
+            if ((entry & kSingle) == 0) *to++ = static_cast<char>(entry >> 8);
+            *to++ = static_cast<char>(entry & 0xFF);
+        }
+        out.resize(static_cast<std::size_t>(to - out.data()));
+        return true;
+    }
+
+  private:
+    static constexpr std::uint32_t kUnknown = 0;       // not asked yet
+    static constexpr std::uint32_t kNone = 0x10000;    // code page 932 has no form
+    static constexpr std::uint32_t kSingle = 0x20000;  // flag of a single byte (0x00 included)
+
+    static std::uint32_t Ask(unsigned cp) {
+        char utf8[3];
+        std::size_t n = 0;
+        if (cp < 0x800) {
+            utf8[n++] = static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+            utf8[n++] = static_cast<char>(0xE0 | (cp >> 12));
+            utf8[n++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        utf8[n++] = static_cast<char>(0x80 | (cp & 0x3F));
+        std::string bytes;
+        if (ToCp932().Run(std::string_view(utf8, n), bytes) != n) return kNone;
+        if (bytes.size() == 1) return kSingle | static_cast<unsigned char>(bytes[0]);
+        if (bytes.size() == 2) {
+            return (static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) << 8) |
+                   static_cast<unsigned char>(bytes[1]);
+        }
+        return kNone;
+    }
+
+    std::array<std::uint32_t, 0x10000> table_{};
+};
+
+Utf8Cache& CodePointCache() {
+    thread_local std::unique_ptr<Utf8Cache> cache = std::make_unique<Utf8Cache>();
+    return *cache;
 }
 
 // Describes the UTF-8 text at offset: the character (U+XXXX) when it is well formed, else the
@@ -210,14 +289,19 @@ bool EndsWithBackslash(std::string_view text) {
     return last;
 }
 
-std::string CutAtBoundary(std::string_view text, std::size_t maxBytes) {
+std::size_t CutLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();  // every character fits
     std::size_t end = 0;
     while (end < text.size()) {
         std::size_t len = CharLength(text, end);
         if (end + len > maxBytes) break;
         end += len;
     }
-    return std::string(text.substr(0, end));
+    return end;
+}
+
+std::string CutAtBoundary(std::string_view text, std::size_t maxBytes) {
+    return std::string(text.substr(0, CutLength(text, maxBytes)));
 }
 
 SplitPath SplitPathParts(std::string_view path) {
@@ -249,12 +333,24 @@ SplitPath SplitPathParts(std::string_view path) {
 }
 
 std::string FromUtf8(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
     std::string out;
+    FromUtf8(utf8, out);
+    return out;
+}
+
+void FromUtf8(std::string_view utf8, std::string& out) {
+    out.clear();
+    if (IsAscii(utf8)) {
+        out.assign(utf8);
+        return;
+    }
     out.reserve(utf8.size());
+    if (CodePointCache().Convert(utf8, out)) return;
+    // Input the cache does not take (malformed UTF-8, characters beyond U+FFFF or without a
+    // code page 932 form): iconv converts it, or names what fails.
+    out.clear();
     std::size_t done = ToCp932().Run(utf8, out);
     if (done != utf8.size()) throw ConversionError(DescribeUtf8At(utf8, done));
-    return out;
 }
 
 std::string ToUtf8(std::string_view cp932) {

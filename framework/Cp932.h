@@ -31,8 +31,10 @@ std::size_t FindLastChar(std::string_view text, char c, std::size_t from = std::
 // True when the last character is a single-byte backslash.
 bool EndsWithBackslash(std::string_view text);
 
-// The longest prefix of at most maxBytes bytes that ends at a character boundary.
+// The longest prefix of at most maxBytes bytes that ends at a character boundary, and its
+// length.
 std::string CutAtBoundary(std::string_view text, std::size_t maxBytes);
+std::size_t CutLength(std::string_view text, std::size_t maxBytes);
 
 // The multibyte _splitpath: drive ("C:" or empty), directory (up to and including the last
 // single-byte backslash or slash), file name and extension (from the last '.' of the file
@@ -53,6 +55,8 @@ public:
 
 // UTF-8 <-> code page 932; throw ConversionError on bytes or characters that do not map.
 std::string FromUtf8(std::string_view utf8);
+// The same into out (replaced; its storage is reused).
+void FromUtf8(std::string_view utf8, std::string& out);
 std::string ToUtf8(std::string_view cp932);
 // As ToUtf8, but bytes that do not decode become U+FFFD (transcript, terminal).
 std::string ToUtf8Lossy(std::string_view cp932);

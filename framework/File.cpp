@@ -118,6 +118,10 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     }
     int mode = access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
     if (create) mode |= O_CREAT;
+    // A file that is only read must be a regular file, and is opened without waiting: a named
+    // pipe in its place would keep the open (and every read) waiting for a writer for good.
+    const bool readOnly = !Writes(access) && !create;
+    if (readOnly) mode |= O_NONBLOCK;
     int fd = ::open(r.path->posix.c_str(), mode | O_CLOEXEC, 0666);
     if (fd < 0) {
         DWORD code = fsx::platform::Win32ErrorFromErrno(errno);
@@ -126,7 +130,8 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
         return FALSE;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (readOnly && !S_ISREG(st.st_mode)) ||
+        (readOnly && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
         Fill(error, ERROR_ACCESS_DENIED, path);
         return FALSE;
@@ -164,6 +169,7 @@ void CFile::Throw(int error) const {
 UINT CFile::Read(void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     if (!Reads(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
+    Drain();
     UINT done = 0;
     auto* out = static_cast<char*>(buffer);
     while (done < count) {
@@ -181,19 +187,56 @@ UINT CFile::Read(void* buffer, UINT count) {
 void CFile::Write(const void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     if (!Writes(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
-    UINT done = 0;
-    const auto* in = static_cast<const char*>(buffer);
+    WriteBuffered(static_cast<const char*>(buffer), count);
+}
+
+void CFile::WriteBuffered(const char* data, std::size_t count) {
+    if (bufferLimit_ == 0) {
+        WriteThrough(data, count);
+        return;
+    }
+    if (buffer_.size() + count > bufferLimit_) Drain();
+    if (count >= bufferLimit_) {
+        WriteThrough(data, count);
+        return;
+    }
+    buffer_.insert(buffer_.end(), data, data + count);
+}
+
+void CFile::WriteThrough(const char* data, std::size_t count) {
+    if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
+    std::size_t done = 0;
     while (done < count) {
-        ssize_t n = ::write(fd_, in + done, count - done);
+        ssize_t n = ::write(fd_, data + done, count - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(errno);
         }
-        done += static_cast<UINT>(n);
+        done += static_cast<std::size_t>(n);
     }
 }
 
+void CFile::Drain() {
+    if (buffer_.empty()) return;
+    try {
+        WriteThrough(buffer_.data(), buffer_.size());
+    } catch (CFileException&) {
+        buffer_.clear();
+        throw;
+    }
+    buffer_.clear();
+}
+
+void CFile::SetWriteBuffer(std::size_t bytes) {
+    Drain();
+    bufferLimit_ = bytes;
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    buffer_.reserve(bytes);
+}
+
 void CFile::Flush() {
+    Drain();
     if (fd_ >= 0 && Writes(flags_ & 0x3) && ::fsync(fd_) != 0 && errno != EINVAL) Throw(errno);
 }
 
@@ -212,6 +255,7 @@ void Unshare(const CFile* file, const std::uint64_t key[2]) {
 }  // namespace
 
 void CFile::Abort() {
+    DropBuffer();
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;
@@ -220,6 +264,12 @@ void CFile::Abort() {
 
 void CFile::Close() {
     if (fd_ < 0) return;
+    try {
+        Drain();
+    } catch (CFileException&) {
+        Abort();
+        throw;
+    }
     int result = ::close(fd_);
     int error = errno;
     fd_ = -1;
@@ -227,20 +277,25 @@ void CFile::Close() {
     if (result != 0 && error != EINTR) Throw(error);
 }
 
+// Length and position count the bytes in the buffer as written.
 ULONGLONG CFile::GetLength() const {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
-    return static_cast<ULONGLONG>(st.st_size);
+    const auto size = static_cast<ULONGLONG>(st.st_size);
+    if (buffer_.empty()) return size;
+    const ULONGLONG reached = GetPosition();
+    return reached > size ? reached : size;
 }
 
 ULONGLONG CFile::GetPosition() const {
     if (fd_ < 0) return 0;
     off_t p = ::lseek(fd_, 0, SEEK_CUR);
-    return p < 0 ? 0 : static_cast<ULONGLONG>(p);
+    return p < 0 ? 0 : static_cast<ULONGLONG>(p) + buffer_.size();
 }
 
 ULONGLONG CFile::Seek(std::int64_t offset, UINT from) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
+    Drain();
     int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
     off_t p = ::lseek(fd_, static_cast<off_t>(offset), whence);
     if (p < 0) throw CFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, path_);

@@ -9,12 +9,19 @@
 //   that write or read.
 // - modeCreate creates the file or empties it (modeNoTruncate keeps it); the file is always
 //   binary (typeText and typeBinary change nothing).
+// - A file opened only for reading must be a regular file (a named pipe or a device is refused
+//   as access denied, without waiting for it).
 // - Failures throw CFileException by value: catch (CFileException& e). Open answers FALSE
 //   instead and fills the error object when one is given. The destructor closes quietly.
+// - Writes go to the file at once, unless a write buffer is set: then they collect in it and
+//   reach the file when it is full and at Flush, Close, Read and Seek, and a failure throws
+//   from that call. Abort and the destructor drop what has not reached the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/WinTypes.h"
 
@@ -92,6 +99,7 @@ public:
     virtual UINT Read(void* buffer, UINT count);
     // Writes all bytes or throws (diskFull, accessDenied, ...).
     virtual void Write(const void* buffer, UINT count);
+    // Writes what the buffer holds, then puts the file's content on the disk.
     virtual void Flush();
     // Closes; throws when the close fails. Closing a closed file does nothing.
     virtual void Close();
@@ -105,6 +113,9 @@ public:
     ULONGLONG SeekToEnd() { return Seek(0, end); }
     std::string GetFilePath() const { return path_; }
     BOOL IsOpen() const { return fd_ >= 0; }
+    // Collect writes in a buffer of this many bytes (0, the default: no buffer); kept across
+    // opens. Writes of at least that size go to the file directly.
+    void SetWriteBuffer(std::size_t bytes);
 
     BOOL GetStatus(CFileStatus& status) const;
     static BOOL GetStatus(const char* path, CFileStatus& status);
@@ -112,9 +123,23 @@ public:
     static void Rename(const char* oldPath, const char* newPath);
     static void Remove(const char* path);
 
+protected:
+    // For a file object that keeps its bytes elsewhere: it overrides Write to check its own
+    // state and then calls WriteBuffered, and WriteThrough to take the bytes; its Flush and
+    // Close call Drain first, its Abort DropBuffer.
+    void WriteBuffered(const char* data, std::size_t count);
+    // Where written bytes go, buffered or not: this file's descriptor.
+    virtual void WriteThrough(const char* data, std::size_t count);
+    // Hands the buffer's bytes to WriteThrough; the buffer is empty afterwards, also after a
+    // failure (which throws).
+    void Drain();
+    void DropBuffer() { buffer_.clear(); }
+
 private:
     [[noreturn]] void Throw(int error) const;
     int fd_ = -1;
+    std::size_t bufferLimit_ = 0;
+    std::vector<char> buffer_;
     UINT flags_ = 0;
     std::string path_;
     std::uint64_t shareKey_[2] = {0, 0};

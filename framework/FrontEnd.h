@@ -100,6 +100,10 @@ public:
     virtual int AnswerMessageBox(const MessageBoxRequest& request) = 0;
     // The path chosen in a file dialog, or nothing when the dialog is cancelled.
     virtual std::optional<std::string> AnswerFileDialog(const FileDialogRequest& request) = 0;
+    // Asked between steps of the program's work, when nothing waits for the person: a front
+    // end that learns from outside that the run is to end (a signal) calls Session::Interrupt
+    // now. Asked very often: it must be cheap.
+    virtual void LookForInterruption() {}
 };
 
 // A front end that nobody drives: every dialog is closed, then abandoned; every box gets its

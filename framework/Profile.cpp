@@ -3,15 +3,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/AsciiText.h"
+#include "framework/AtomicFile.h"
 #include "framework/Cp932.h"
-#include "framework/PathMapping.h"
 
 namespace {
 
@@ -33,11 +31,12 @@ struct Section {
 };
 
 std::optional<std::vector<Section>> ReadProfile(const char* fileName) {
-    fsx::platform::ResolveResult r = fsx::platform::Paths().Resolve(fileName != nullptr ? fileName : "");
-    if (!r.path) return std::nullopt;
-    std::ifstream in(r.path->posix, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // As with the Windows profile functions, a file that cannot be read (a folder or a named
+    // pipe of that name, a read error) is as if it were not there.
+    std::optional<std::string> bytes =
+        fsx::platform::ReadRegularFile(fileName != nullptr ? fileName : "");
+    if (!bytes) return std::nullopt;
+    const std::string& text = *bytes;
     std::vector<Section> sections;
     std::size_t pos = 0;
     while (pos < text.size()) {

@@ -1,7 +1,8 @@
 // The private-profile (INI file) reader with the Win32 behaviour: a missing file, section or
-// key gives the default; a key with an empty value gives the empty text; blanks around a value
-// are trimmed (and one pair of matching quotes taken off); names match without regard to case;
-// the result is cut to the buffer at a character boundary. A file name without a folder is
+// key gives the default (a file that cannot be read, such as a folder or a named pipe of that
+// name, counts as missing); a key with an empty value gives the empty text; blanks around a
+// value are trimmed (and one pair of matching quotes taken off); names match without regard to
+// case; the result is cut to the buffer at a character boundary. A file name without a folder is
 // taken from the current directory. Texts are code page 932.
 #pragma once
 

@@ -15,6 +15,7 @@
 
 #include "framework/Cp932.h"
 #include "framework/Diagnostics.h"
+#include "framework/File.h"
 #include "framework/PathMapping.h"
 #include "framework/Session.h"
 #include "framework/Transcript.h"
@@ -30,9 +31,25 @@ std::map<std::string, FrontEndFactory>& FrontEnds() {
     return factories;
 }
 
-std::function<void()>& InterruptionHandler() {
+std::function<void()>& RunFailureHandler() {
     static std::function<void()> handler;
     return handler;
+}
+
+// Runs step; what escapes it, in words (empty when nothing did).
+template <class Step>
+std::string Escaped(Step step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const CFileException& e) {
+        return "a file error (cause " + std::to_string(e.m_cause) + ") on " +
+               cp932::ToUtf8Lossy(e.m_strFileName);
+    } catch (...) {
+        return "an exception of an unknown kind";
+    }
+    return {};
 }
 
 int Fail(const std::string& why) {
@@ -86,7 +103,9 @@ void RegisterFrontEnd(const std::string& name, FrontEndFactory factory) {
     FrontEnds()[name] = std::move(factory);
 }
 
-void SetInterruptionHandler(std::function<void()> handler) { InterruptionHandler() = std::move(handler); }
+void SetRunFailureHandler(std::function<void()> handler) {
+    RunFailureHandler() = std::move(handler);
+}
 
 bool HasFrontEnd(const std::string& name) { return name == "script" || FrontEnds().count(name) != 0; }
 
@@ -133,9 +152,11 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     std::unique_ptr<std::ofstream> transcriptFile;
     std::unique_ptr<Transcript> transcript;
     std::optional<std::string> transcriptPath = o.transcript;
+    std::string transcriptName = "on standard output";
     if (transcriptPath || ui == "script") {
         std::ostream* out = &std::cout;
         if (transcriptPath && *transcriptPath != "-") {
+            transcriptName = *transcriptPath;
             transcriptFile = std::make_unique<std::ofstream>(*transcriptPath, std::ios::binary | std::ios::trunc);
             if (!*transcriptFile) return Fail("cannot write the transcript " + *transcriptPath);
             out = transcriptFile.get();
@@ -174,22 +195,40 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     app->exeName_ = BaseName(info.name);
     app->m_pszExeName = app->exeName_.c_str();
 
-    // The application answers TRUE from InitInstance only when it has done its work; every
-    // other end (cancelled, refused, failed) is exit status 1, unless an error says 2.
-    bool initialised = false;
-    try {
-        // No main window: after InitInstance the message loop has nothing to run.
-        initialised = app->InitInstance() != FALSE;
-        if (session.Interrupted()) {
-            Diagnose("the run was ended by " + session.Interruption());
-            session.RaiseExitStatus(2);
-            if (InterruptionHandler()) InterruptionHandler()();
-        }
-        app->ExitInstance();
-    } catch (const std::exception& e) {
-        return Fail(std::string("the run stopped: ") + e.what());
+    // No main window: after InitInstance the message loop has nothing to run. Whatever escapes
+    // the run, its shutdown runs all the same (the host's window is enabled again and told),
+    // and the program ends as after a platform error. The application answers TRUE from
+    // InitInstance only when it has done its work; every other end (cancelled, refused, failed)
+    // is exit status 1, unless an error says 2.
+    BOOL completed = FALSE;
+    const std::string escaped = Escaped([&] { completed = app->InitInstance(); });
+    if (!escaped.empty()) {
+        Diagnose("the run stopped: " + escaped);
+        session.RaiseExitStatus(2);
     }
-    session.RaiseExitStatus(initialised ? 0 : 1);
+    if (session.Interrupted()) {
+        Diagnose("the run was ended by " + session.Interruption());
+        session.RaiseExitStatus(2);
+    }
+    // A run that had completed (its InitInstance answered TRUE) before it was ended from outside
+    // stands as it is.
+    const bool failed = !escaped.empty() || (session.Interrupted() && !completed);
+    if (failed && RunFailureHandler()) RunFailureHandler()();
+    const std::string escapedShutdown = Escaped([&] { app->ExitInstance(); });
+    if (!escapedShutdown.empty()) {
+        Diagnose("the shutdown stopped: " + escapedShutdown);
+        session.RaiseExitStatus(2);
+    }
+    if (transcript) {
+        if (transcriptFile) transcriptFile->close();
+        const std::optional<std::string> lost = transcript->Failure();
+        if (lost || (transcriptFile && transcriptFile->fail())) {
+            Diagnose("cannot write the transcript " + transcriptName +
+                     (lost && !lost->empty() ? ": " + *lost : ""));
+            session.RaiseExitStatus(2);
+        }
+    }
+    session.RaiseExitStatus(completed != FALSE ? 0 : 1);
     int status = session.ExitStatus();
     transcript.reset();
     return status;

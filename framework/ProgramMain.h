@@ -3,9 +3,11 @@
 // RunApplication parses the program options (ProgramOptions.h), answers --help and --version,
 // maps the drives and shares, sets up the front end (script or a registered one such as tty)
 // with its transcript, hands the store and the user to the host through configureHost, and
-// then calls the application object's InitInstance and ExitInstance once each. Exit status: 2
-// after bad options, an unreadable script or transcript, a script error, or when there is no
-// application object; otherwise 0 (the outcome of the run goes to the host, not here).
+// then calls the application object's InitInstance and ExitInstance once each (ExitInstance
+// also when InitInstance threw). Exit status: 2 after bad options, an unreadable script, a
+// transcript that cannot be opened or written, a script error, an exception that escaped the
+// run, or when there is no application object; otherwise 0 (the outcome of the run goes to the
+// host, not here).
 #pragma once
 
 #include <functional>
@@ -42,10 +44,12 @@ using FrontEndFactory = std::function<std::unique_ptr<FrontEnd>(
 void RegisterFrontEnd(const std::string& name, FrontEndFactory factory);
 bool HasFrontEnd(const std::string& name);
 
-// What the program does when a front end ended the run from outside (Session::Interrupt, e.g.
-// the terminal's SIGTERM or SIGHUP): called after InitInstance has returned and before
-// ExitInstance, so that the shutdown tells the host that the run failed. RunApplication also
-// writes one line on stderr and ends with exit status 2.
-void SetInterruptionHandler(std::function<void()> handler);
+// What the program does when its run failed outside its own paths: a front end ended it from
+// outside (Session::Interrupt, e.g. the terminal's SIGTERM or SIGHUP) before it had completed
+// (InitInstance answered FALSE), or an exception escaped InitInstance. Called before
+// ExitInstance, which runs in every case, so that the shutdown tells the host that the run
+// failed. RunApplication also writes one line on stderr (what escaped, or the interruption)
+// and ends with exit status 2.
+void SetRunFailureHandler(std::function<void()> handler);
 
 }  // namespace fsx::framework

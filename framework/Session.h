@@ -49,10 +49,16 @@ public:
 
     // The run is being ended from outside (a signal that ends the program): from now on the
     // front end answers every wait as nobody at the keyboard would, and RunApplication lets the
-    // program record the failure before its shutdown (SetInterruptionHandler). why is UTF-8
+    // program record the failure before its shutdown (SetRunFailureHandler). why is UTF-8
     // ("SIGTERM"); the first reason stays.
     void Interrupt(const std::string& why);
     bool Interrupted() const { return !interruption_.empty(); }
+    // Interrupted, after the front end has had its look (FrontEnd::LookForInterruption): what
+    // the program's work asks between its steps (fsx::framework::StopRequested, WinApp.h).
+    bool StopRequested() {
+        if (!Interrupted()) frontEnd_->LookForInterruption();
+        return Interrupted();
+    }
     const std::string& Interruption() const { return interruption_; }
     void RaiseExitStatus(int status) {
         if (status > exitStatus_) exitStatus_ = status;

@@ -1,6 +1,8 @@
 #include "framework/Transcript.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "framework/Cp932.h"
@@ -46,8 +48,11 @@ Transcript::~Transcript() { session_.RemoveObserver(this); }
 
 template <class J>
 void Transcript::Write(const J& object) {
+    if (failure_) return;
+    errno = 0;
     out_ << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out_.flush();
+    if (!out_) failure_ = errno != 0 ? std::strerror(errno) : std::string();
 }
 
 void Transcript::DialogShown(const DialogWindow& dialog) {

@@ -3,7 +3,9 @@
 // from code page 932, bytes that do not decode become U+FFFD.
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "framework/Events.h"
 
@@ -32,11 +34,16 @@ public:
     void Posted(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
     void Error(const std::string& text) override;
 
+    // Set once a line could not be written (the reason, possibly empty): the transcript is then
+    // incomplete, and RunApplication ends the run as after a platform error.
+    const std::optional<std::string>& Failure() const { return failure_; }
+
 private:
     template <class Json>
     void Write(const Json& object);
     Session& session_;
     std::ostream& out_;
+    std::optional<std::string> failure_;
 };
 
 }  // namespace fsx::framework

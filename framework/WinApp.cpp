@@ -75,4 +75,5 @@ void CWaitCursor::Restore() {}
 
 namespace fsx::framework {
 int WaitCursorDepth() { return g_waitCursors; }
+bool StopRequested() { return Session::Current().StopRequested(); }
 }  // namespace fsx::framework

@@ -65,4 +65,8 @@ public:
 namespace fsx::framework {
 // How many wait cursors are active (front ends may show it).
 int WaitCursorDepth();
+// True once the run is being ended from outside (a signal in the terminal, Session::Interrupt).
+// The program asks between the steps of its work (figures, report sections, lines) and stops
+// at the next one as after a failure; cheap enough to ask for every line.
+bool StopRequested();
 }  // namespace fsx::framework

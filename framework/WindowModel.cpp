@@ -116,6 +116,7 @@ DialogWindow* WindowSystem::CreateDialogWindow(UINT templateId, HWND parent,
     }
     DialogWindow* raw = dialog.get();
     dialogs_[h] = std::move(dialog);
+    ForgetLookUps();
     return raw;
 }
 
@@ -132,17 +133,22 @@ void WindowSystem::DestroyDialog(HWND h) {
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), h), zOrder_.end());
     modal_.erase(std::remove(modal_.begin(), modal_.end(), &d), modal_.end());
     dialogs_.erase(it);
+    ForgetLookUps();
     NoteFocus();
 }
 
 DialogWindow* WindowSystem::FindDialog(HWND h) const {
+    if (lastDialog_.valid && lastDialog_.key == h) return lastDialog_.found;
     auto it = dialogs_.find(h);
-    return it == dialogs_.end() ? nullptr : it->second.get();
+    lastDialog_ = {h, it == dialogs_.end() ? nullptr : it->second.get(), true};
+    return lastDialog_.found;
 }
 
 Control* WindowSystem::FindControl(HWND h) const {
+    if (lastControl_.valid && lastControl_.key == h) return lastControl_.found;
     auto it = controls_.find(h);
-    return it == controls_.end() ? nullptr : it->second;
+    lastControl_ = {h, it == controls_.end() ? nullptr : it->second, true};
+    return lastControl_.found;
 }
 
 bool WindowSystem::IsProgramWindow(HWND h) const {
@@ -202,9 +208,11 @@ void WindowSystem::NoteFocus() {
 
 // ---- dialog life ----
 
-void WindowSystem::Raise(DialogWindow& dialog) {
+bool WindowSystem::Raise(DialogWindow& dialog) {
+    if (!zOrder_.empty() && zOrder_.back() == dialog.Handle()) return false;  // on top already
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), dialog.Handle()), zOrder_.end());
     zOrder_.push_back(dialog.Handle());
+    return true;
 }
 
 void WindowSystem::ShowDialog(DialogWindow& dialog) {
@@ -380,12 +388,15 @@ HWND WindowSystem::GetFocus() const {
 
 bool WindowSystem::SetForeground(HWND h) {
     if (h == nullptr) return false;
-    if (Control* c = FindControl(h)) h = c->Dialog().Handle();
-    if (DialogWindow* d = FindDialog(h)) {
-        if (d->visible_) {
-            Raise(*d);
-            NoteFocus();
-        }
+    // The dialog's handle is asked first: that is what the progress window passes, and each
+    // look-up then keeps its own answer (handles of dialogs and controls never coincide).
+    DialogWindow* d = FindDialog(h);
+    if (d == nullptr) {
+        if (Control* c = FindControl(h)) d = &c->Dialog();
+    }
+    if (d != nullptr) {
+        // Every other change of the focus notes itself: only a new order can move it here.
+        if (d->visible_ && Raise(*d)) NoteFocus();
         return true;
     }
     foreignNumbers_.insert(NumberFromHwnd(h));
@@ -395,16 +406,15 @@ bool WindowSystem::SetForeground(HWND h) {
 }
 
 void WindowSystem::BringToTop(HWND h) {
-    if (DialogWindow* d = FindDialog(h); d != nullptr && d->visible_) {
-        Raise(*d);
-        NoteFocus();
-    }
+    if (DialogWindow* d = FindDialog(h); d != nullptr && d->visible_ && Raise(*d)) NoteFocus();
 }
 
 void WindowSystem::Update(HWND h) {
-    if (Control* c = FindControl(h)) h = c->Dialog().Handle();
-    if (DialogWindow* d = FindDialog(h); d != nullptr && d->visible_)
-        session_.Notify([&](EventObserver& o) { o.Repainted(*d); });
+    DialogWindow* d = FindDialog(h);  // first, as in SetForeground
+    if (d == nullptr) {
+        if (Control* c = FindControl(h)) d = &c->Dialog();
+    }
+    if (d != nullptr && d->visible_) session_.Notify([&](EventObserver& o) { o.Repainted(*d); });
 }
 
 bool WindowSystem::Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {

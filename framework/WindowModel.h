@@ -230,7 +230,8 @@ private:
     HWND NewHandle();
     FocusState CurrentFocus() const;
     void NoteFocus();
-    void Raise(DialogWindow& dialog);
+    // Puts the dialog on top; false when it was there already.
+    bool Raise(DialogWindow& dialog);
     void ShowDialog(DialogWindow& dialog);
     void DispatchPosted();
     LRESULT SendToControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam);
@@ -238,6 +239,21 @@ private:
     Session& session_;
     std::map<HWND, std::unique_ptr<DialogWindow>> dialogs_;
     std::map<HWND, Control*> controls_;
+    // Look-ups come in long runs on the same windows (a progress sweep sends to one bar and
+    // raises one dialog, thousands of times over): the last answer of each look-up is kept
+    // until a window is created or destroyed.
+    template <class T>
+    struct LastLookUp {
+        HWND key = nullptr;
+        T* found = nullptr;
+        bool valid = false;
+    };
+    mutable LastLookUp<DialogWindow> lastDialog_;
+    mutable LastLookUp<Control> lastControl_;
+    void ForgetLookUps() {
+        lastDialog_.valid = false;
+        lastControl_.valid = false;
+    }
     std::vector<HWND> zOrder_;  // shown dialogs, topmost last
     std::vector<DialogWindow*> modal_;
     std::map<HWND, bool> foreignEnabled_;

@@ -1,10 +1,28 @@
 #include "host/ClRuleKamoku.h"
 
 #include <cstring>
+#include <limits>
+#include <string>
 
+#include "framework/Cp932.h"
+#include "host/CompanyLoader.h"
 #include "host/HostState.h"
+#include "store/StoreError.h"
 
 using namespace fsx::host::detail;
+
+namespace {
+
+// The longest prefix of the name that fits the field with its NUL, cut at a character
+// boundary.
+template <std::size_t N>
+void CopyName(char (&field)[N], const std::string& name) {
+    const std::size_t n = fsx::cp932::CutLength(name, N - 1);
+    std::memcpy(field, name.data(), n);
+    field[n] = '\0';
+}
+
+}  // namespace
 
 long ClRuleBase::AttachSetMgr(ClSetMgr* mgr) {
     m_setMgr = mgr;
@@ -22,8 +40,20 @@ long ClRuleBase::AttachOptLink(ClOptLink* link) {
 }
 
 struct ClRuleKamoku::State {
-    const DataSet* dataSet = nullptr;  // set by MoveReady
-    std::size_t next = 0;              // the sum MoveNext delivers next
+    DataSet* dataSet = nullptr;  // set by MoveReady
+    std::size_t next = 0;        // the sum MoveNext delivers next
+    // The open query that delivers the sums from `next` on, opened by the first MoveNext after
+    // MoveReady or SetMovePos. The reader is kept alive for as long as its query.
+    std::shared_ptr<fsx::store::StoreReader> reader;
+    std::unique_ptr<fsx::store::StoreReader::Accounts> sums;
+    fsx::store::Account account;  // the row read last (its strings reuse their storage)
+    std::string name;             // code page 932
+    std::string totalName;
+
+    void Close() {
+        sums.reset();
+        reader.reset();
+    }
 };
 
 ClRuleKamoku::ClRuleKamoku() : m_state(std::make_unique<State>()) {}
@@ -46,42 +76,76 @@ long ClRuleKamoku::MoveReady(_RuleKamokuSumType_Base base, _RuleKamokuSumType_Bm
 
     m_state->dataSet = nullptr;
     m_state->next = 0;
+    m_state->Close();
     if (!s.connected || m_setMgr == nullptr || m_optLink == nullptr) return kFailed;
     m_state->dataSet = FindDataSet(m_dataId);
     return m_state->dataSet != nullptr ? 0 : kNotStored;
 }
 
 long ClRuleKamoku::GetSumCount(unsigned long* count) {
-    const DataSet* d = m_state->dataSet;
+    DataSet* d = m_state->dataSet;
     if (d == nullptr || count == nullptr) return kFailed;
     if (d->faults.sumCount != 0) return d->faults.sumCount;
-    *count = static_cast<unsigned long>(d->accounts.size());
+    const auto stored = AccountCount(*TheState().company, *d);
+    if (!stored || *stored > std::numeric_limits<unsigned long>::max()) return kFailed;
+    *count = static_cast<unsigned long>(*stored);
     return 0;
 }
 
 long ClRuleKamoku::SetMovePos(long pos) {
-    const DataSet* d = m_state->dataSet;
+    DataSet* d = m_state->dataSet;
     if (d == nullptr) return kFailed;
     if (d->faults.movePos != 0) return d->faults.movePos;
-    if (pos < 0 || static_cast<unsigned long>(pos) > d->accounts.size()) return kFailed;
+    const auto stored = AccountCount(*TheState().company, *d);
+    if (!stored || pos < 0 || static_cast<std::uint64_t>(pos) > *stored) return kFailed;
     m_state->next = static_cast<std::size_t>(pos);
+    m_state->Close();
     return 0;
 }
 
 long ClRuleKamoku::MoveNext(StKAMOKUSUMINFO* record) {
-    const DataSet* d = m_state->dataSet;
+    DataSet* d = m_state->dataSet;
     if (d == nullptr || record == nullptr) return kFailed;
     const auto& fault = d->faults.moveNext;
     if (fault.result != 0 && static_cast<std::uint64_t>(fault.at) == m_state->next) {
         return fault.result;
     }
-    if (m_state->next >= d->accounts.size()) return kEndOfSums;
-    const Account& a = d->accounts[m_state->next++];
+    const Company& company = *TheState().company;
+    const auto stored = AccountCount(company, *d);
+    if (!stored) return kFailed;
+    if (m_state->next >= *stored) return kEndOfSums;
+    fsx::store::Account& a = m_state->account;
+    try {
+        if (!m_state->sums) {
+            m_state->reader = company.reader;
+            m_state->sums = std::make_unique<fsx::store::StoreReader::Accounts>(
+                *m_state->reader, d->storeKey, static_cast<std::int64_t>(m_state->next));
+        }
+        std::int64_t position = 0;
+        if (!m_state->sums->Next(a, position) ||
+            position != static_cast<std::int64_t>(m_state->next)) {
+            throw fsx::store::StoreError("the accounts of data set " +
+                                         fsx::cp932::ToUtf8Lossy(d->info.dataId) +
+                                         " are not numbered 0, 1, 2, ... in order");
+        }
+        fsx::cp932::FromUtf8(a.name, m_state->name);
+        fsx::cp932::FromUtf8(a.totalName, m_state->totalName);
+    } catch (const fsx::store::StoreError& e) {
+        DiagnoseStoreFault(company, e.what());
+        m_state->Close();
+        return kFailed;
+    } catch (const fsx::cp932::ConversionError& e) {
+        DiagnoseStoreFault(company, e.what());
+        m_state->Close();
+        return kFailed;
+    }
+    ++m_state->next;
     std::memset(record, 0, sizeof *record);
     record->accountKey = a.key;
-    // The loader keeps names within the fields (64 and 20 bytes).
-    std::memcpy(record->officialName, a.name.c_str(), a.name.size() + 1);
-    std::memcpy(record->secondName, a.totalName.c_str(), a.totalName.size() + 1);
+    // The store's rules keep names within the fields (64 and 20 bytes); cut at a character
+    // boundary should a store hold a longer one.
+    CopyName(record->officialName, m_state->name);
+    CopyName(record->secondName, m_state->totalName);
     record->rowKind = a.rowKind;
     record->balanceSide = a.side;
     record->characterCode = a.code;
@@ -96,5 +160,6 @@ long ClRuleKamoku::MoveFinish() {
     const bool ready = m_state->dataSet != nullptr;
     m_state->dataSet = nullptr;
     m_state->next = 0;
+    m_state->Close();
     return ready ? 0 : kFailed;
 }

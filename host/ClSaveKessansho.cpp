@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/CompanyLoader.h"
 #include "host/HostState.h"
 #include "host/TaskMemory.h"
 
@@ -41,18 +42,20 @@ long ClSaveKessansho::GetDataType02(_SaveKessanshoDataType02_DataKind kind, unsi
     *buffer = nullptr;
     const auto& s = TheState();
     if (!s.connected || m_setMgr == nullptr || m_optLink == nullptr) return kFailed;
-    const DataSet* d = FindDataSet(m_dataId);
+    DataSet* d = FindDataSet(m_dataId);
     if (d == nullptr) return kNotStored;
-    const auto text = d->texts.find(static_cast<std::int32_t>(kind));
+    if (!LoadTexts(*s.company, *d)) return kFailed;
+    const auto& texts = *d->texts;
+    const auto text = texts.find(static_cast<std::int32_t>(kind));
     const auto fault = d->faults.texts.find(static_cast<std::int32_t>(kind));
     if (fault != d->faults.texts.end() && fault->second != 0) {
         // A failing read that hands out its block all the same (the caller must free it).
         if (d->faults.textsWithBuffer) {
-            *buffer = Block(text != d->texts.end() ? text->second : std::string(), size);
+            *buffer = Block(text != texts.end() ? text->second : std::string(), size);
         }
         return fault->second;
     }
-    if (text == d->texts.end()) return kNotStored;
+    if (text == texts.end()) return kNotStored;
     *buffer = Block(text->second, size);
     return *buffer != nullptr ? 0 : kFailed;
 }

@@ -1,8 +1,10 @@
 #include "host/CompanyLoader.h"
 
 #include <cstring>
+#include <vector>
 
 #include "framework/Cp932.h"
+#include "framework/Diagnostics.h"
 #include "store/CompanyStore.h"
 
 namespace fsx::host::detail {
@@ -16,7 +18,7 @@ void CopyText(char (&field)[N], const std::string& text) {
     field[cut.size()] = '\0';
 }
 
-DataSet Convert(const store::DataSet& d) {
+DataSet Convert(const store::DataSet& d, std::int64_t key) {
     DataSet out;
     CopyText(out.info.dataId, cp932::FromUtf8(d.dataId));
     out.info.dataNo = d.dataNo;
@@ -27,25 +29,9 @@ DataSet Convert(const store::DataSet& d) {
     out.info.interimFlag = d.interim;
     out.info.introMonth = d.introMonth;
     out.info.companiesActLevel = d.companiesActLevel;
+    out.storeKey = key;
     out.consumptionTax = d.consumptionTax;
     out.faults = d.faults;
-    out.accounts.reserve(d.accounts.size());
-    for (const store::Account& a : d.accounts) {
-        Account x;
-        x.key = a.key;
-        // The store's rules keep names within the record's fields (64 and 20 bytes).
-        x.name = cp932::CutAtBoundary(cp932::FromUtf8(a.name), 64);
-        x.totalName = cp932::CutAtBoundary(cp932::FromUtf8(a.totalName), 20);
-        x.rowKind = a.rowKind;
-        x.side = a.side;
-        x.code = a.code;
-        x.debitA = a.debitA;
-        x.debitB = a.debitB;
-        x.creditA = a.creditA;
-        x.creditB = a.creditB;
-        out.accounts.push_back(std::move(x));
-    }
-    for (const auto& [kind, text] : d.texts) out.texts[kind] = cp932::FromUtf8(text);
     return out;
 }
 
@@ -54,14 +40,16 @@ DataSet Convert(const store::DataSet& d) {
 std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
                                    std::string& error) {
     store::Document doc;
+    std::vector<std::int64_t> keys;
+    Company company;
     try {
-        doc = store::ReadStore(path);
+        company.reader = std::make_shared<store::StoreReader>(path);
+        doc = company.reader->ReadCompany(keys);
     } catch (const store::StoreError& e) {
-        error = std::string("cannot open the company store ") + e.what();
+        error = std::string("cannot open the company store ") + path + ": " + e.what();
         return std::nullopt;
     }
     const std::string userId = user.value_or(doc.currentUser);
-    Company company;
     company.storePath = path;
     bool found = false;
     try {
@@ -84,15 +72,49 @@ std::optional<Company> LoadCompany(const std::string& path, const std::optional<
             company.folders[type] = cp932::FromUtf8(folder);
         }
         company.dataSets.reserve(doc.dataSets.size());
-        for (const store::DataSet& d : doc.dataSets) {
+        for (std::size_t i = 0; i < doc.dataSets.size(); ++i) {
+            const store::DataSet& d = doc.dataSets[i];
             company.byDataId.emplace(cp932::FromUtf8(d.dataId), company.dataSets.size());
-            company.dataSets.push_back(Convert(d));
+            company.dataSets.push_back(Convert(d, keys[i]));
         }
     } catch (const cp932::ConversionError& e) {
         error = "cannot open the company store " + path + ": " + e.what();
         return std::nullopt;
     }
     return company;
+}
+
+void DiagnoseStoreFault(const Company& company, const std::string& reason) {
+    framework::Diagnose("cannot read the company store " + company.storePath + ": " + reason);
+}
+
+bool LoadTexts(const Company& company, DataSet& dataSet) {
+    if (dataSet.texts) return true;
+    try {
+        store::DataSet stored;
+        company.reader->ReadTexts(dataSet.storeKey, stored);
+        std::map<std::int32_t, std::string> texts;
+        for (const auto& [kind, text] : stored.texts) texts[kind] = cp932::FromUtf8(text);
+        dataSet.faults.texts = std::move(stored.faults.texts);
+        dataSet.texts = std::move(texts);
+        return true;
+    } catch (const store::StoreError& e) {
+        DiagnoseStoreFault(company, e.what());
+    } catch (const cp932::ConversionError& e) {
+        DiagnoseStoreFault(company, e.what());
+    }
+    return false;
+}
+
+std::optional<std::uint64_t> AccountCount(const Company& company, DataSet& dataSet) {
+    if (!dataSet.accountCount) {
+        try {
+            dataSet.accountCount = company.reader->AccountEnd(dataSet.storeKey);
+        } catch (const store::StoreError& e) {
+            DiagnoseStoreFault(company, e.what());
+        }
+    }
+    return dataSet.accountCount;
 }
 
 }  // namespace fsx::host::detail

@@ -14,8 +14,8 @@ State& TheState() {
     return state;
 }
 
-const DataSet* FindDataSet(const char* dataId) {
-    const State& s = TheState();
+DataSet* FindDataSet(const char* dataId) {
+    State& s = TheState();
     if (!s.company || dataId == nullptr) return nullptr;
     auto it = s.company->byDataId.find(dataId);
     return it == s.company->byDataId.end() ? nullptr : &s.company->dataSets[it->second];

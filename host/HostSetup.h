@@ -3,9 +3,12 @@
 //
 // Each edition's main calls Configure once, with the parsed --store and --user options, before
 // the program opens the host connection. Nothing is read here: ClAccConnect::Initiate opens the
-// store (read-only) and loads it whole; a missing, unreadable or corrupt store, or a user the
-// store does not have, makes Initiate answer non-zero with one line on stderr that names the
-// store. The host never writes the store.
+// store (read-only) and reads its company record (settings, users, folders, the data sets'
+// descriptors); a missing, unreadable or corrupt store, one of another schema version, or a
+// user the store does not have, makes Initiate answer non-zero with one line on stderr that
+// names the store. A data set's texts and sums are read when they are first asked for; a store
+// that fails then makes that call fail, with one line on stderr. The host never writes the
+// store.
 #pragma once
 
 #include <cstddef>

@@ -1,10 +1,12 @@
 // The host stand-in's one state: its configuration, the connection, the host-owned objects, and
-// the company store loaded whole (texts in code page 932) when the connection is initiated.
+// the company record of the store (texts in code page 932), read when the connection is
+// initiated; the store stays open for the data sets' texts and sums.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +18,7 @@
 #include "host/HostSetup.h"
 #include "host/Records.h"
 #include "store/Document.h"
+#include "store/StoreReader.h"
 
 namespace fsx::host::detail {
 
@@ -25,29 +28,22 @@ inline constexpr long kNotStored = 1;     // no such data set, text kind or user
 inline constexpr long kEndOfSums = 5000;  // MoveNext after the last sum
 inline constexpr long kEndOfWalk = 1;     // WalkDat after the last data set
 
-struct Account {
-    std::int32_t key = 0;
-    std::string name;       // code page 932
-    std::string totalName;  // code page 932
-    std::int8_t rowKind = 0;
-    std::uint8_t side = 0;
-    std::uint32_t code = 0;
-    store::SumArray debitA{};
-    store::SumArray debitB{};
-    store::SumArray creditA{};
-    store::SumArray creditB{};
-};
-
+// A data set as the host knows it once connected: its descriptor and faults. Its texts and
+// sums stay in the store until they are first asked for, so a big data set costs nothing
+// before then and nothing at all when another data set is used.
 struct DataSet {
     StDATAINFO info{};  // the descriptor as WalkDat delivers it
-    std::vector<Account> accounts;
-    std::map<std::int32_t, std::string> texts;  // code page 932
-    store::Faults faults;
+    std::int64_t storeKey = 0;  // the data set's key in the store
+    store::Faults faults;       // texts faults only once the texts are loaded
     std::uint8_t consumptionTax = 0;
+    // Loaded on first use (LoadTexts), code page 932.
+    std::optional<std::map<std::int32_t, std::string>> texts;
+    std::optional<std::uint64_t> accountCount;  // read on first use (AccountCount)
 };
 
 struct Company {
     std::string storePath;
+    std::shared_ptr<store::StoreReader> reader;  // open while connected
     std::string userId;  // the logged-in user, code page 932
     std::int32_t selected2 = 0;
     std::map<std::string, std::pair<std::int32_t, std::int32_t>> selections;  // by user (932)
@@ -80,7 +76,7 @@ struct State {
 State& TheState();
 
 // The data set of a dataId in the loaded store, or null.
-const DataSet* FindDataSet(const char* dataId);
+DataSet* FindDataSet(const char* dataId);
 
 // Copies a dataId into a host object's field; false (field emptied) when it cannot name a data
 // set because it is missing or longer than the field.

@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
     if (AfxGetApp() != &theApp) return 2;
     fsx::resources::RegisterDialogTemplates();
     fsx::framework::tty::RegisterTtyFrontEnd();
-    // A run that a signal ends (the terminal closed, SIGTERM) failed, and the host hears so.
-    fsx::framework::SetInterruptionHandler([] { theApp.resultCode = LinkApp::kResultFailed; });
+    // A run that a signal ends before its report is in place (the terminal closed, SIGTERM), or
+    // that an exception ends, failed, and the host hears so.
+    fsx::framework::SetRunFailureHandler([] { theApp.resultCode = LinkApp::kResultFailed; });
     fsx::framework::ProgramInfo info{fsx::edition::ProgramName(), fsx::edition::ProductText(),
                                      fsx::resources::kConnectedProgramVersion};
     return fsx::framework::RunApplication(

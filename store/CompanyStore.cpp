@@ -6,19 +6,16 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 #include "framework/AtomicFile.h"
 #include "store/DescriptorVfs.h"
 #include "store/DocumentReader.h"
 #include "store/RegularFile.h"
 #include "store/Sqlite.h"
+#include "store/StoreReader.h"
 
 namespace fsx::store {
 namespace {
-
-// Marks the file as a company store ("FSXS").
-constexpr std::int64_t kApplicationId = 0x46535853;
 
 #define FSX_INT32(c) "CHECK (" c " BETWEEN -2147483648 AND 2147483647)"
 
@@ -89,30 +86,6 @@ void EncodeSums(const SumArray& sums, unsigned char* out) {
         for (std::size_t b = 0; b < 8; ++b)
             out[i * 8 + b] = static_cast<unsigned char>(v >> (8 * b));
     }
-}
-
-SumArray DecodeSums(const void* data, std::size_t size) {
-    if (size != 8 * kSumPositions || data == nullptr) {
-        throw StoreError("an account's sums are not 15 64-bit integers");
-    }
-    const auto* p = static_cast<const unsigned char*>(data);
-    SumArray sums{};
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        std::uint64_t v = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            v |= static_cast<std::uint64_t>(p[i * 8 + b]) << (8 * b);
-        sums[i] = static_cast<std::int64_t>(v);
-    }
-    return sums;
-}
-
-template <class T>
-T Narrow(std::int64_t v, const char* what) {
-    if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-        v > static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
-        throw StoreError(std::string("a value out of range in ") + what);
-    }
-    return static_cast<T>(v);
 }
 
 void Fill(Database& db, const Document& doc) {
@@ -223,111 +196,19 @@ void WriteStore(const Document& document, const std::string& path) {
 Document ReadStore(const std::string& path) {
     Document doc;
     try {
-        // SQLite says "unable to open database file" for all of these, and would wait for good
-        // on a named pipe.
-        if (const std::string problem = RegularFileProblem(path); !problem.empty()) {
-            throw StoreError(problem);
+        StoreReader reader(path);
+        std::vector<std::int64_t> keys;
+        doc = reader.ReadCompany(keys);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            DataSet& d = doc.dataSets[i];
+            StoreReader::Accounts accounts(reader, keys[i],
+                                           std::numeric_limits<std::int64_t>::min());
+            Account a;
+            std::int64_t position = 0;
+            while (accounts.Next(a, position)) d.accounts.push_back(a);
+            reader.ReadTexts(keys[i], d);
         }
-        Database db(path, SQLITE_OPEN_READONLY);
-        {
-            Statement s(db, "PRAGMA application_id");
-            if (!s.Step() || s.Int(0) != kApplicationId) throw StoreError("not a company store");
-        }
-        {
-            Statement s(db, "PRAGMA user_version");
-            const std::int64_t version = s.Step() ? s.Int(0) : 0;
-            if (version != kSchemaVersion) {
-                throw StoreError("a company store of version " + std::to_string(version) +
-                                 "; this program reads version " + std::to_string(kSchemaVersion));
-            }
-        }
-        {
-            Statement s(db, "SELECT current_user, initiate, exp_sys_link FROM store WHERE id = 1");
-            if (!s.Step()) throw StoreError("the store's settings are missing");
-            doc.currentUser = s.Text(0);
-            doc.host.initiate = Narrow<std::int32_t>(s.Int(1), "store");
-            doc.host.expSysLink = Narrow<std::int32_t>(s.Int(2), "store");
-        }
-        {
-            Statement s(db, "SELECT id, selected1, selected2 FROM users ORDER BY position");
-            while (s.Step()) {
-                doc.users.push_back(User{s.Text(0), Narrow<std::int32_t>(s.Int(1), "users"),
-                                         Narrow<std::int32_t>(s.Int(2), "users")});
-            }
-        }
-        {
-            Statement s(db, "SELECT type, path FROM folders ORDER BY type");
-            while (s.Step()) doc.host.folders[Narrow<int>(s.Int(0), "folders")] = s.Text(1);
-        }
-        std::unordered_map<std::int64_t, std::size_t> index;
-        {
-            Statement s(db,
-                        "SELECT position, data_id, data_no, company_name, period_start, period_end,"
-                        " cost_report, interim, intro_month, companies_act_level, consumption_tax,"
-                        " fault_consumption_tax, fault_sum_count, fault_move_pos,"
-                        " fault_move_next_at, fault_move_next_result, fault_texts_with_buffer"
-                        " FROM data_sets ORDER BY position");
-            while (s.Step()) {
-                DataSet d;
-                d.dataId = s.Text(1);
-                d.dataNo = Narrow<std::int32_t>(s.Int(2), "data_sets");
-                d.companyName = s.Text(3);
-                d.periodStart = Narrow<std::int32_t>(s.Int(4), "data_sets");
-                d.periodEnd = Narrow<std::int32_t>(s.Int(5), "data_sets");
-                d.costReport = Narrow<std::int32_t>(s.Int(6), "data_sets");
-                d.interim = Narrow<std::int32_t>(s.Int(7), "data_sets");
-                d.introMonth = Narrow<std::int16_t>(s.Int(8), "data_sets");
-                d.companiesActLevel = Narrow<std::uint8_t>(s.Int(9), "data_sets");
-                d.consumptionTax = Narrow<std::uint8_t>(s.Int(10), "data_sets");
-                d.faults.consumptionTax = Narrow<std::int32_t>(s.Int(11), "data_sets");
-                d.faults.sumCount = Narrow<std::int32_t>(s.Int(12), "data_sets");
-                d.faults.movePos = Narrow<std::int32_t>(s.Int(13), "data_sets");
-                d.faults.moveNext.at = s.Int(14);
-                d.faults.moveNext.result = Narrow<std::int32_t>(s.Int(15), "data_sets");
-                d.faults.textsWithBuffer = s.Int(16) != 0;
-                index[s.Int(0)] = doc.dataSets.size();
-                doc.dataSets.push_back(std::move(d));
-            }
-        }
-        auto owner = [&](std::int64_t position) -> DataSet& {
-            auto it = index.find(position);
-            if (it == index.end()) throw StoreError("a row belongs to no data set");
-            return doc.dataSets[it->second];
-        };
-        {
-            Statement s(db,
-                        "SELECT data_set, key, name, total_name, row_kind, side, code, debit_a,"
-                        " credit_a, debit_b, credit_b FROM accounts ORDER BY data_set, position");
-            while (s.Step()) {
-                Account a;
-                a.key = Narrow<std::int32_t>(s.Int(1), "accounts");
-                a.name = s.Text(2);
-                a.totalName = s.Text(3);
-                a.rowKind = Narrow<std::int8_t>(s.Int(4), "accounts");
-                a.side = Narrow<std::uint8_t>(s.Int(5), "accounts");
-                a.code = Narrow<std::uint32_t>(s.Int(6), "accounts");
-                SumArray* arrays[4] = {&a.debitA, &a.creditA, &a.debitB, &a.creditB};
-                for (int i = 0; i < 4; ++i) {
-                    std::size_t size = 0;
-                    const void* data = s.Blob(7 + i, size);
-                    *arrays[i] = DecodeSums(data, size);
-                }
-                owner(s.Int(0)).accounts.push_back(std::move(a));
-            }
-        }
-        {
-            Statement s(db, "SELECT data_set, kind, body FROM texts ORDER BY data_set, kind");
-            while (s.Step())
-                owner(s.Int(0)).texts[Narrow<std::int32_t>(s.Int(1), "texts")] = s.Text(2);
-        }
-        {
-            Statement s(db,
-                        "SELECT data_set, kind, result FROM text_faults ORDER BY data_set, kind");
-            while (s.Step()) {
-                owner(s.Int(0)).faults.texts[Narrow<std::int32_t>(s.Int(1), "text_faults")] =
-                    Narrow<std::int32_t>(s.Int(2), "text_faults");
-            }
-        }
+        if (reader.HasRowsOfNoDataSet()) throw StoreError("a row belongs to no data set");
     } catch (const StoreError& e) {
         throw StoreError(path + ": " + e.what());
     }

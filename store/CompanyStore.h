@@ -6,6 +6,7 @@
 // what the document's rules reject.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@
 namespace fsx::store {
 
 inline constexpr int kSchemaVersion = 1;
+// The file's application_id: marks it as a company store ("FSXS").
+inline constexpr std::int64_t kApplicationId = 0x46535853;
 
 // Creates or replaces the store at path (POSIX, UTF-8). Throws StoreError; the target is then
 // unchanged.

@@ -77,10 +77,20 @@ void Statement::Reset() {
 
 std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
 std::string Statement::Text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int n = sqlite3_column_bytes(stmt_, column);
     return p == nullptr ? std::string() : std::string(p, static_cast<std::size_t>(n));
+}
+
+std::string_view Statement::TextView(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p == nullptr ? std::string_view() : std::string_view(p, static_cast<std::size_t>(n));
 }
 
 const void* Statement::Blob(int column, std::size_t& size) const {

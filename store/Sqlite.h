@@ -47,7 +47,10 @@ class Statement {
     void Reset();
 
     std::int64_t Int(int column) const;
+    bool IsNull(int column) const;
     std::string Text(int column) const;
+    // The column's text, valid until the next Step or Reset.
+    std::string_view TextView(int column) const;
     // The column's bytes; size receives their count.
     const void* Blob(int column, std::size_t& size) const;
 

@@ -171,6 +171,24 @@ void TtyFrontEnd::ShowLoading() {
     Paint(Overlay{});
 }
 
+void TtyFrontEnd::LookForInterruption() {
+    if (Interrupted() || screenGone_ || !terminal_->Active()) return;
+    auto now = Now();
+    if (now - lastLook_ < kRepaintInterval) return;
+    lastLook_ = now;
+    while (terminal_->InputPending()) {
+        KeyEvent e = terminal_->Read(0);
+        if (e.kind == KeyEvent::Kind::None) return;
+        if (e.IsCtrlC() || e.kind == KeyEvent::Kind::HangUp) {
+            interrupted_ = true;
+            EndScreen();
+            session_.Interrupt(e.IsCtrlC() ? "Ctrl+C" : "the terminal hanging up");
+            return;
+        }
+        typedAhead_.push_back(e);
+    }
+}
+
 void TtyFrontEnd::Paint(const Overlay& overlay, const DialogWindow* ending) {
     if (Interrupted() || !EnsureScreen()) return;
     int rows = terminal_->Rows(), cols = terminal_->Cols();
@@ -287,10 +305,16 @@ void TtyFrontEnd::PaintSoon() {
 
 KeyEvent TtyFrontEnd::NextKey(const Overlay& overlay) {
     // Keys typed ahead are taken before the screen catches up with them.
-    if (!terminal_->InputPending()) Paint(overlay);
+    if (typedAhead_.empty() && !terminal_->InputPending()) Paint(overlay);
     for (;;) {
         if (Interrupted() || screenGone_) return KeyEvent{};
-        KeyEvent e = terminal_->Read(kReadTimeoutMs);
+        KeyEvent e;
+        if (!typedAhead_.empty()) {
+            e = typedAhead_.front();
+            typedAhead_.pop_front();
+        } else {
+            e = terminal_->Read(kReadTimeoutMs);
+        }
         switch (e.kind) {
             case KeyEvent::Kind::None:
                 continue;

@@ -12,9 +12,10 @@
 // given back on every way out: the end of the run, exit, a signal. While a window waits, the
 // bottom row names the keys that work there (the hint line). A mouse click becomes the input
 // that a script's click, focus or close would be, so the dialog manager's rules stay the only
-// ones. Ctrl+C is the close box of a
-// dialog and Esc in a message box. A signal that ends the program (TerminalSignals.h) ends the
-// run as if nobody were at the keyboard (Session::Interrupt), so that the shutdown still runs.
+// ones. Ctrl+C is the close box of a dialog and Esc in a message box. A signal that ends the
+// program (TerminalSignals.h), or a Ctrl+C while the program works, ends the run as if nobody
+// were at the keyboard (Session::Interrupt): the work stops at its next step and the shutdown
+// still runs.
 // Diagnostics that come while the screen is taken are written when it is given back.
 #pragma once
 
@@ -59,6 +60,10 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     void InputRejected(const DialogWindow& waiting, const std::string& reason) override;
     int AnswerMessageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> AnswerFileDialog(const FileDialogRequest& request) override;
+    // A signal noted; and, at most as often as a repaint, the keys typed while the program
+    // works: a Ctrl+C among them ends the run as a signal does, the others wait for the next
+    // window that takes keys.
+    void LookForInterruption() override;
 
     // EventObserver
     void DialogShown(const DialogWindow& dialog) override;
@@ -113,6 +118,8 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     unsigned requests_ = 0;  // repaints asked for, counted while one is pending
     bool tooSmall_ = false;  // the last paint found the terminal too small
     std::chrono::steady_clock::time_point lastPaint_{};
+    std::chrono::steady_clock::time_point lastLook_{};  // at the keys typed during the work
+    std::deque<KeyEvent> typedAhead_;                   // taken then, not yet given
 };
 
 }  // namespace fsx::framework::tty

@@ -9,7 +9,7 @@
 void CopyFigureName(char (&field)[kFigureNameBytes + 1], const char* source,
                     std::size_t sourceSize) {
     const std::string_view name(source, ::strnlen(source, sourceSize));
-    const std::string cut = fsx::cp932::CutAtBoundary(name, kFigureNameBytes);
+    const std::size_t cut = fsx::cp932::CutLength(name, kFigureNameBytes);
     std::memset(field, 0, sizeof field);
-    std::memcpy(field, cut.data(), cut.size());
+    std::memcpy(field, name.data(), cut);
 }

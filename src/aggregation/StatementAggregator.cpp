@@ -1,8 +1,10 @@
 #include "src/aggregation/StatementAggregator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
+#include "framework/WinApp.h"
 #include "host/ClRuleKamoku.h"
 #include "host/ClSaveKessansho.h"
 #include "src/aggregation/FigureName.h"
@@ -27,14 +29,23 @@ struct SumArrays {
 };
 
 // Adds elements from..to of both arrays into dr and cr. Positions outside the arrays have no
-// element and add nothing.
+// element and add nothing. The same as adding each element's DecimalAmount with +=, which
+// only guards the 64-bit range: the counts are added as they are, and an addition beyond the
+// range raises DecimalOverflow as += would.
 void AddElements(const SumArrays& sums, int from, int to, DecimalAmount& dr, DecimalAmount& cr) {
     from = std::max(from, 0);
     to = std::min(to, kLastElement);
+    if (from > to) return;
+    std::int64_t debit = dr.Count();
+    std::int64_t credit = cr.Count();
     for (int k = from; k <= to; ++k) {
-        dr += DecimalAmount(sums.debit[k]);
-        cr += DecimalAmount(sums.credit[k]);
+        if (__builtin_add_overflow(debit, sums.debit[k], &debit) ||
+            __builtin_add_overflow(credit, sums.credit[k], &credit)) {
+            throw DecimalOverflow();
+        }
     }
+    dr = DecimalAmount(debit);
+    cr = DecimalAmount(credit);
 }
 
 }  // namespace
@@ -83,8 +94,13 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
 
     const int start = findInfo->item[0].value;
     const int end = findInfo->item[1].value;
+    // The year-end closing entries belong to the period when the conditions carry position 18
+    // after the bounds: as item 3, or as item 4 behind the half-year closing position 15 (the
+    // last month of a six-month year with the interim flag).
     const bool withYearEnd =
-        findInfo->item[1].connector != 0 && findInfo->item[2].value == kYearEndPosition;
+        findInfo->item[1].connector != 0 &&
+        std::any_of(std::begin(findInfo->item) + 2, std::end(findInfo->item),
+                    [](const auto& item) { return item.value == kYearEndPosition; });
     const bool withHalfYear = dataInfo->interimFlag == 1 && end == kHalfYearPosition;
     // Whether the amounts brought into the year belong to the period for accounts outside the
     // balance sheet: only when the period starts no later than the month of introduction, or at the
@@ -94,6 +110,8 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
 
     // Every sum is read, however many there are.
     for (unsigned long i = 0; i < count; ++i) {
+        // A run that is being ended from outside stops between figures, as after a failure.
+        if (fsx::framework::StopRequested()) return 0;
         if (progressWindow_ != nullptr) progressWindow_->Sweep();
 
         StKAMOKUSUMINFO sum{};

@@ -45,8 +45,9 @@ class StatementAggregator {
 
     // consumptionTaxFlag 1 reads the second sum set (sums with consumption tax), 0 the first.
     // findInfo: the search conditions of the chosen months; dataInfo: the selected data set.
-    // 1: done; 0: failed (no rule object, a host call failed, a record could not be made, or
-    // a record or the figure list is missing). May throw DecimalOverflow.
+    // 1: done; 0: failed (no rule object, a host call failed, a record could not be made, a
+    // record or the figure list is missing, or the run is being ended from outside:
+    // fsx::framework::StopRequested). May throw DecimalOverflow.
     int Aggregate(int consumptionTaxFlag, const StFINDINFO* findInfo, const StDATAINFO* dataInfo);
 
     // Notes source. ReadStoredText hands out the stored text of a kind (0 switch text, 100

@@ -64,9 +64,11 @@ int LinkApp::CheckInstallation() {
     const fsx::app::InstallationCode code = fsx::app::ReadInstallationCode();
     if (code == fsx::app::kInstallationOk) return 1;
     // The host shows it (and fills in the tax application's name); its answer tells nothing.
+    // It is owned by the host's window only when the host started the program: a partial
+    // command line may have named a window all the same.
     std::string text = fsx::app::InstallationMessage(code);
     std::string caption = FSX_SJ("決算書");
-    ClAccConnect::Inst()->DispMsg(hostWindow, text.data(), caption.data(),
-                                  MB_OK | MB_ICONEXCLAMATION);
+    ClAccConnect::Inst()->DispMsg(startedByHost == 1 ? hostWindow : nullptr, text.data(),
+                                  caption.data(), MB_OK | MB_ICONEXCLAMATION);
     return 0;
 }

@@ -196,9 +196,14 @@ BOOL LinkApp::InitInstance() {
         aggregated = 0;
     }
     if (aggregated == 0) {
-        ShowRunMessage(progress.GetSafeHwnd(),
-                       FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。"),
-                       MB_ICONEXCLAMATION);
+        // A run that is being ended from outside stops as failed, without a message: nothing
+        // failed that the person should hear of, and nobody may be there to read it.
+        if (!fsx::framework::StopRequested()) {
+            ShowRunMessage(
+                progress.GetSafeHwnd(),
+                FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。"),
+                MB_ICONEXCLAMATION);
+        }
         progress.Close();
         RestoreWaitCursor();
         resultCode = kResultFailed;
@@ -236,10 +241,13 @@ BOOL LinkApp::InitInstance() {
         return CWinApp::InitInstance();
     }
 
-    // 20.
-    ShowRunMessage(progress.GetSafeHwnd(),
-                   FSX_SJ("XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。"),
-                   MB_ICONEXCLAMATION);
+    // 20. Stopped from outside, the old report stays and nothing is said (as at step 15).
+    if (!fsx::framework::StopRequested()) {
+        ShowRunMessage(
+            progress.GetSafeHwnd(),
+            FSX_SJ("XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。"),
+            MB_ICONEXCLAMATION);
+    }
     progress.Close();
     RestoreWaitCursor();
     resultCode = kResultFailed;

@@ -10,6 +10,7 @@
 
 #include "framework/Cp932.h"
 #include "framework/AtomicFile.h"
+#include "framework/WinApp.h"
 #include "host/Records.h"
 #include "src/dialogs/ProgressWindow.h"
 #include "src/report/EnvelopeTables.h"
@@ -76,8 +77,18 @@ int ReportWriter::WriteReport(const char* outputPath, std::int16_t functionId,
         // Only a file with its last line, closed without error, on disk and in its place
         // counts as written; without Commit the new file goes with the file object.
         const int closed = out.WriteEndTag("REPORT", 0);
+        // Synced first, so that only the rename comes after the last look at a stop: up to
+        // the rename, a run that is being ended from outside leaves the old report in place.
+        bool complete = sections && closed != 0 && !out.Failed();
+        if (complete) {
+            try {
+                file.Flush();
+            } catch (CFileException&) {
+                complete = false;
+            }
+        }
         out.Close();
-        written = sections && closed != 0 && !out.Failed() && file.Commit();
+        written = complete && !out.Failed() && !fsx::framework::StopRequested() && file.Commit();
     }
     return written ? 1 : 0;
 }

@@ -6,7 +6,8 @@
 // WriteReport and keeps the progress window, the figure list and the notes alive meanwhile.
 // Every writing operation answers 1 when written and 0 when a write failed or its XmlOutput is
 // missing; the first 0 ends the report. The file is written beside the output path and put in
-// its place only when complete, so a failed report leaves an existing file as it was.
+// its place only when complete, so a failed report leaves an existing file as it was; so does
+// a run that is ended from outside before the file is in place (fsx::framework::StopRequested).
 #pragma once
 
 #include <cstdint>

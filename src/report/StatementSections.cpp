@@ -1,6 +1,7 @@
 // The balance sheet, the income statement and the schedule of cost of goods manufactured: fixed
 // trees of elements labelled and summed from the figure list.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <new>
 #include <string>
@@ -96,14 +97,18 @@ int ReportWriter::WriteSectionStart(XmlOutput* out, std::uint32_t code, const ch
 }
 
 int ReportWriter::WriteItemList(XmlOutput* out, const WorkingList& list, int level) {
+    std::string label;  // one for all items, so that its storage is reused
     for (const FigureRecord* r : list) {
         std::int64_t yen = WholeYen(r->closingBalance);
         if (yen == 0) {
             continue;
         }
-        std::string label;
+        label.clear();
         CleanLabel(NameOf(r->officialName), label);
-        if (out->WriteElement("Item", std::to_string(yen), level, "Label", label.c_str()) == 0) {
+        char amount[24];
+        const auto written = std::to_chars(amount, amount + sizeof amount, yen);
+        if (out->WriteElement("Item", std::string_view(amount, written.ptr), level, "Label",
+                              label.c_str()) == 0) {
             return 0;
         }
     }

@@ -1,6 +1,13 @@
 #include "src/report/XmlOutput.h"
 
 #include "framework/File.h"
+#include "framework/WinApp.h"
+
+namespace {
+
+constexpr std::size_t kFileBufferBytes = 64 * 1024;
+
+}  // namespace
 
 XmlOutput::~XmlOutput() { Close(); }
 
@@ -14,6 +21,9 @@ std::int16_t XmlOutput::Open(CFile* file, const char* path) {
     // Created, or emptied when it exists; write only, not shared. A failure shows at the first
     // write.
     opened_ = file_->Open(path, CFile::modeCreate | CFile::modeWrite) != 0;
+    // Lines are handed over one at a time; the file object gathers them into large writes
+    // (a failed one fails the write, Flush or Close that makes it).
+    file_->SetWriteBuffer(kFileBufferBytes);
     return 0;
 }
 
@@ -25,21 +35,33 @@ int XmlOutput::WriteLine(const std::string& line) {
         failed_ = true;
         return 0;
     }
+    // A run that is being ended from outside writes no further line: the report fails here as
+    // at a write that fails.
+    if (fsx::framework::StopRequested()) {
+        return Fail();
+    }
     try {
         file_->Write(line.data(), static_cast<UINT>(line.size()));
     } catch (CFileException&) {
-        failed_ = true;
-        opened_ = false;
-        try {
-            file_->Close();
-        } catch (CFileException&) {
-        }
-        return 0;
+        return Fail();
     }
     return 1;
 }
 
-int XmlOutput::WriteText(std::string_view text) { return WriteLine(std::string(text)); }
+int XmlOutput::Fail() {
+    failed_ = true;
+    opened_ = false;
+    try {
+        file_->Close();
+    } catch (CFileException&) {
+    }
+    return 0;
+}
+
+int XmlOutput::WriteText(std::string_view text) {
+    line_.assign(text);
+    return WriteLine(line_);
+}
 
 void XmlOutput::AppendIndent(std::string& line, int level) {
     if (level > 0) {
@@ -59,72 +81,81 @@ void XmlOutput::AppendAttributes(std::string& line, const char* attr1, const cha
         line += ' ';
         line += name;
         line += "=\"";
-        line += Escape(value);
+        AppendEscaped(line, value);
         line += '"';
     }
 }
 
 int XmlOutput::WriteStartTag(const char* name, int level, const char* attr1, const char* value1,
                              const char* attr2, const char* value2) {
-    std::string line;
-    AppendIndent(line, level);
-    line += '<';
-    line += name;
-    AppendAttributes(line, attr1, value1, attr2, value2);
-    line += ">\r\n";
-    return WriteLine(line);
+    line_.clear();
+    AppendIndent(line_, level);
+    line_ += '<';
+    line_ += name;
+    AppendAttributes(line_, attr1, value1, attr2, value2);
+    line_ += ">\r\n";
+    return WriteLine(line_);
 }
 
 int XmlOutput::WriteElement(const char* name, std::string_view text, int level, const char* attr1,
                             const char* value1, const char* attr2, const char* value2) {
-    std::string line;
-    AppendIndent(line, level);
-    line += '<';
-    line += name;
-    AppendAttributes(line, attr1, value1, attr2, value2);
-    line += '>';
-    line += Escape(text);
-    line += "</";
-    line += name;
-    line += ">\r\n";
-    return WriteLine(line);
+    line_.clear();
+    AppendIndent(line_, level);
+    line_ += '<';
+    line_ += name;
+    AppendAttributes(line_, attr1, value1, attr2, value2);
+    line_ += '>';
+    AppendEscaped(line_, text);
+    line_ += "</";
+    line_ += name;
+    line_ += ">\r\n";
+    return WriteLine(line_);
 }
 
 int XmlOutput::WriteEndTag(const char* name, int level) {
-    std::string line;
-    AppendIndent(line, level);
-    line += "</";
-    line += name;
-    line += ">\r\n";
-    return WriteLine(line);
+    line_.clear();
+    AppendIndent(line_, level);
+    line_ += "</";
+    line_ += name;
+    line_ += ">\r\n";
+    return WriteLine(line_);
 }
 
 std::string XmlOutput::Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
+    AppendEscaped(out, text);
+    return out;
+}
+
+void XmlOutput::AppendEscaped(std::string& out, std::string_view text) {
+    std::size_t plain = 0;  // the bytes from here on are copied in one piece
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
             case '&':
-                out += "&amp;";
+                entity = "&amp;";
                 break;
             case '>':
-                out += "&gt;";
+                entity = "&gt;";
                 break;
             case '<':
-                out += "&lt;";
+                entity = "&lt;";
                 break;
             case '"':
-                out += "&quot;";
+                entity = "&quot;";
                 break;
             case '\'':
-                out += "&apos;";
+                entity = "&apos;";
                 break;
             default:
-                out += c;
-                break;
+                continue;
         }
+        out.append(text.data() + plain, i - plain);
+        out += entity;
+        plain = i + 1;
     }
-    return out;
+    out.append(text.data() + plain, text.size() - plain);
 }
 
 std::int16_t XmlOutput::Close() {

@@ -5,8 +5,11 @@
 // special characters become entity references. Lines of any length are written whole.
 //
 // The file object belongs to the caller, who creates it before Open and destroys it after
-// Close. After the first failed write the file is closed and every later write fails too, so
-// callers may stop at the first 0 and pass it up.
+// Close. Open gives it a write buffer of 64 KiB, so a failure may show only at a later write,
+// at the file's Flush or at Close (Failed() then answers true). After the first failed write
+// the file is closed and every later write fails too, so callers may stop at the first 0 and
+// pass it up. Once the run is being ended from outside (fsx::framework::StopRequested), the
+// next write fails in the same way.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +47,8 @@ class XmlOutput {
     // The text with & > < " ' replaced by their entity references; every other byte unchanged
     // (a second byte of a double-byte character never equals one of the five).
     static std::string Escape(std::string_view text);
+    // The same, appended to out.
+    static void AppendEscaped(std::string& out, std::string_view text);
 
     // Closes the bound file, if any; 0.
     std::int16_t Close();
@@ -54,12 +59,15 @@ class XmlOutput {
 
   private:
     int WriteLine(const std::string& line);
+    // After a failed write: closes the file; every later write fails. 0.
+    int Fail();
     static void AppendAttributes(std::string& line, const char* attr1, const char* value1,
                                  const char* attr2, const char* value2);
     static void AppendIndent(std::string& line, int level);
 
     CFile* file_ = nullptr;
     std::string path_;
+    std::string line_;  // the line being made; kept so that its storage is reused
     bool opened_ = false;  // the file object holds an open file
     bool failed_ = false;
 };

@@ -208,16 +208,26 @@ TEST(Aggregate, PeriodsAndIntroductionMonths) {
           {5110000, 3000, 300, 3300},
           {2510000, 777700, 300, 778000},
           {2520000, 0, 1200, 1200}}},
-        // A six-month year whose last month is chosen: the conditions carry 15 and then 18,
-        // and only item 3 is looked at, so position 13 is not added.
-        {"six-month year, last month, interim flag: 14 added, 13 not",
+        // A six-month year whose last month is chosen: the conditions carry 15 and then 18, and
+        // the year-end closing entries belong to the period as much as the half-year ones.
+        {"six-month year, last month, interim flag: 14 and 13 added",
          0,
          1,
          FindInfo(1, 6, {15, 18}),
-         {{1110000, 400000, 160000, 560000},
-          {2110000, 900000, 120000, 1020000},
-          {4110000, 10000, 12500, 22500},
-          {5110000, 3000, 300, 3300},
+         {{1110000, 400000, 222000, 622000},
+          {2110000, 900000, 420000, 1320000},
+          {4110000, 10000, 18500, 28500},
+          {5110000, 3000, 700, 3700},
+          {2510000, 777700, 300, 778000},
+          {2520000, 0, 1200, 1200}}},
+        {"six-month year, last month, no interim flag: 18 is item 3, 13 added, 14 not",
+         0,
+         0,
+         FindInfo(1, 6, {18}),
+         {{1110000, 400000, 151000, 551000},
+          {2110000, 900000, 490000, 1390000},
+          {4110000, 10000, 11500, 21500},
+          {5110000, 3000, 700, 3700},
           {2510000, 777700, 300, 778000},
           {2520000, 0, 1200, 1200}}},
         {"half year without the interim flag: position 14 stays out",
@@ -261,6 +271,23 @@ TEST(Aggregate, PeriodsAndIntroductionMonths) {
         EXPECT_EQ(run.progress.overallPosition, 504);
         EXPECT_EQ(run.progress.caption, "集計中 50％");
     }
+}
+
+// April to September with the interim flag, months 4 to 9: the bounds 1 and 6, then 15, then
+// 18. Cash of 100 yen brought in, 10 yen in month 6, 1,000 yen of year-end closing entries and
+// 7 yen of half-year closing entries closes at 1,117 yen.
+TEST(Aggregate, SixMonthYearTakesBothClosings) {
+    json accounts = json::array();
+    accounts.push_back(
+        Account({.key = 1110000,
+                 .name = "Cash",
+                 .code = 0x80880100,
+                 .side = 1,
+                 .debitA = {{0, 1000000}, {6, 100000}, {13, 10000000}, {14, 70000}}}));
+    UseStore(DataSet(accounts, 0, 1));
+    const RunResult run = Aggregate(FindInfo(1, 6, {15, 18}), DataInfo(0, 1));
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.figures, (std::vector<Figures>{{1110000, 1000000, 10170000, 11170000}}));
 }
 
 TEST(Aggregate, RecordFields) {

@@ -9,6 +9,7 @@
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
 #include "src/app/InstallationCheck.h"
+#include "tests/framework/NamedPipe.h"
 
 namespace {
 
@@ -86,6 +87,22 @@ TEST_F(InstallationCheck, FolderEndingInASecondByteBackslashGetsASeparator) {
           "[ProgramLevel]\r\nQR57=1\r\n");
     EXPECT_EQ(CodeIn(folder, std::string("[ProgramLevel]\r\nQR57=2\r\n")),
               fsx::app::kInstallationTooNew);
+}
+
+// A definition file that cannot be read is read as the Windows profile functions read it: as
+// if it were not there, so its level is the default 1. A folder of that name does not stop the
+// run with an exception, and a named pipe is not waited on.
+TEST_F(InstallationCheck, AFileThatCannotBeReadGivesTheDefaultLevel) {
+    const fs::path folder = root_ / "folder";
+    fs::create_directories(folder / "QuorvinDef.ini");
+    EXPECT_EQ(CodeIn(folder, std::nullopt), fsx::app::kInstallationOk);
+
+    const fs::path piped = root_ / "pipe";
+    fs::create_directories(piped);
+    fsx::test::MakeNamedPipe(piped / "QuorvinDef.ini");
+    EXPECT_EQ(
+        fsx::test::Within(piped / "QuorvinDef.ini", [&] { return CodeIn(piped, std::nullopt); }),
+        fsx::app::kInstallationOk);
 }
 
 TEST(DefinitionFilePath, SeparatorRules) {

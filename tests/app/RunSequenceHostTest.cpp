@@ -140,4 +140,17 @@ TEST_F(RunSequenceHost, InstallationCheckComesBeforeExpSysLink) {
     }
 }
 
+// "2360,32868" names a window and a message but no function id: the program was not started
+// by the host, so the refusal has no owner, although the window number was read.
+TEST_F(RunSequenceHost, RefusalOfARunNotStartedByTheHostHasNoOwner) {
+    Store("{}");
+    Level("2");
+    const Outcome o = Run("2360,32868");
+    ASSERT_EQ(Kinds(o), std::vector<std::string>{"messagebox"});
+    EXPECT_EQ(o.events.front()["owner"], nullptr);
+    EXPECT_EQ(o.events.front()["via"], "host");
+    EXPECT_EQ(o.owner, nullptr);  // the connection's owner-window member stays unset too
+    EXPECT_EQ(o.resultCode, 2);
+}
+
 }  // namespace

@@ -319,7 +319,7 @@ def aggregate(data, start_month, end_month):
         if code == 0x80202010:
             carry = opening
         positions = list(range(start, end + 1))
-        if extras and extras[0] == 18:
+        if 18 in extras:
             positions.append(13)
         if data.get("interim", 0) == 1 and end == 6:
             positions.append(14)

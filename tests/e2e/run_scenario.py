@@ -9,6 +9,9 @@ A scenario is data (scenarios/NAME.json):
                 company of the repository, a whole document, or null
                 for a store that does not exist ($WORK/missing.db)
   store_patch   merged into the document (objects key by key, everything else replaced)
+  generated_accounts
+                that many further accounts (cash at hand, one yen each) appended to the first
+                data set: a large store, for a run that must take its time
   program_dir   the folder (in the work folder) that the executable is copied into, default
                 "program"
   install       QuorvinDef.ini beside the executable: absent = level 1, null = no file,
@@ -24,6 +27,16 @@ A scenario is data (scenarios/NAME.json):
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
   script_file   instead of script: a script file of the repository (path from its root)
+  terminal      instead of a script, the terminal front end in a pseudo-terminal of 100 x 30:
+                keys: what is typed once the dialog stands on the screen ("F12", "Enter",
+                  "Esc", or text);
+                signal: the signal sent to the program ("SIGTERM", "SIGHUP", "SIGINT");
+                when: "writing": once a new file in the folder `watch` (relative to the work
+                  folder; a new name, or a file without a name that the program holds open)
+                  has bytes, the program is stopped (SIGSTOP), the file is checked to be still
+                  new, and the signal is sent as it goes on (SIGCONT), so that it surely comes
+                  while the file grows; "finished": once the progress window has
+                  ended (the report is in place), while the completion box waits
   expect        exit: exit status (default 0); 0 and 1 are also checked against the transcript:
                   0 exactly when the completion message was shown (the report was written)
                 events: the whole transcript, event by event; each expected event names
@@ -60,12 +73,19 @@ scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
 
 import argparse
 import copy
+import fcntl
 import json
 import os
+import pty
 import shutil
+import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 COMPLETED = "決算書情報の出力が終了しました。"
@@ -218,6 +238,10 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
             store = json.load(f)
     if store is not None:
         store = merge(store, sc.get("store_patch", {}))
+        for i in range(sc.get("generated_accounts", 0)):
+            store["data_sets"][0]["accounts"].append(
+                {"key": 90000000 + i, "name": f"手許現金{i}", "side": 1, "code": "0x80880100",
+                 "debit_a": [10000] + [0] * 14})
         doc = os.path.join(work, f"store{n}.json")
         with open(doc, "w", encoding="utf-8") as f:
             json.dump(store, f, ensure_ascii=False)
@@ -235,11 +259,17 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     env = {k: v for k, v in os.environ.items() if not k.startswith(("FSEXPORT_", "XDG_"))}
     env.update({"HOME": os.path.join(work, "home"), "TMPDIR": os.path.join(work, "tmp"),
                 "LANG": "C.UTF-8"})
-    cmd = [exe, "--store", db, "--ui", "script", "--script", script,
-           "--transcript", transcript] + sc.get("options", []) + ["--"] + sc.get("args", [])
+    front = (["--ui", "tty"] if "terminal" in sc else ["--ui", "script", "--script", script])
+    cmd = ([exe, "--store", db] + front + ["--transcript", transcript] + sc.get("options", [])
+           + ["--"] + sc.get("args", []))
     before = xml_files(work)
-    proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
-                          stdin=subprocess.DEVNULL)
+    if "terminal" in sc:
+        proc, problem = run_in_terminal(cmd, env, work, transcript, sc["terminal"])
+        if problem:
+            return [problem, "stderr: " + proc.stderr.strip()]
+    else:
+        proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
+                              stdin=subprocess.DEVNULL)
     if check_tool:
         exp = sc.get("expect", {})
         failures += check_written_reports(
@@ -342,6 +372,118 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         failures.append("transcript:\n" + "\n".join(
             json.dumps(ev, ensure_ascii=False) for ev in events))
     return failures
+
+
+KEYS = {"F12": b"\x1b[24~", "Enter": b"\r", "Esc": b"\x1b"}
+DEADLINE = 120  # seconds for each thing waited for
+
+
+class Finished:
+    """What a program run in a pseudo-terminal left: its status and standard error."""
+    def __init__(self, returncode, stderr):
+        self.returncode, self.stderr = returncode, stderr
+
+
+def run_in_terminal(cmd, env, work, transcript, terminal):
+    """Runs the program with the terminal front end; answers (Finished, problem or None)."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 100, 0, 0))
+    env = dict(env, TERM="xterm")
+    errors = tempfile.TemporaryFile()
+
+    def take_terminal():  # the pseudo-terminal becomes the program's controlling terminal
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    proc = subprocess.Popen(cmd, stdin=slave, stdout=slave, stderr=errors, env=env, cwd=work,
+                            start_new_session=True, preexec_fn=take_terminal)
+    os.close(slave)
+    screen = bytearray()
+
+    def drain():  # the program must never wait for its screen to be read
+        while True:
+            try:
+                data = os.read(master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            screen.extend(data)
+
+    reader = threading.Thread(target=drain, daemon=True)
+    reader.start()
+
+    def wait_for(what, test):
+        end = time.monotonic() + DEADLINE
+        while not test():
+            if proc.poll() is not None or time.monotonic() > end:
+                return f"the program {'ended' if proc.poll() is not None else 'still runs'} " \
+                       f"before {what}"
+            time.sleep(0.0005)
+        return None
+
+    def progress_ended():
+        if not os.path.exists(transcript):
+            return False
+        with open(transcript, encoding="utf-8", errors="replace") as f:
+            return any('"event":"end","window":131' in line for line in f)
+
+    problem = wait_for("its dialog stood on the screen", lambda: "集計条件".encode() in screen)
+    if problem is None:
+        for key in terminal.get("keys", []):
+            os.write(master, KEYS.get(key, key.encode()))
+        sig = getattr(signal, terminal["signal"])
+        if terminal["when"] == "writing":
+            folder = os.path.realpath(os.path.join(work, terminal["watch"]))
+            before = set(os.listdir(folder))
+            grown = []
+
+            def new_files():
+                """New files of the folder: by name, and the program's descriptors of files in
+                it that have no name yet (an unnamed temporary file)."""
+                paths = [os.path.join(folder, n) for n in set(os.listdir(folder)) - before]
+                fds = f"/proc/{proc.pid}/fd"
+                for fd in os.listdir(fds) if os.path.isdir(fds) else []:
+                    try:
+                        target = os.readlink(os.path.join(fds, fd))
+                    except OSError:
+                        continue
+                    if target.startswith(folder + "/") and target.endswith(" (deleted)"):
+                        paths.append(os.path.join(fds, fd))
+                return paths
+
+            def growing():
+                for path in new_files():
+                    try:
+                        if os.path.getsize(path) > 0:
+                            grown.append(path)
+                            return True
+                    except OSError:
+                        pass
+                return False
+
+            problem = wait_for("a new file grew in " + terminal["watch"], growing)
+            if problem is None:
+                proc.send_signal(signal.SIGSTOP)
+                if grown[0] not in new_files():
+                    problem = f"{grown[0]} was gone before the signal: the run was too quick"
+                proc.send_signal(sig)
+                proc.send_signal(signal.SIGCONT)
+        else:
+            problem = wait_for("its progress window ended", progress_ended)
+            if problem is None:
+                proc.send_signal(sig)
+    if problem is not None and proc.poll() is None:
+        proc.kill()
+    try:
+        proc.wait(timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        problem = problem or "the program did not end after the signal"
+    reader.join(timeout=5)
+    os.close(master)
+    errors.seek(0)
+    return Finished(proc.returncode, errors.read().decode("utf-8", "replace")), problem
 
 
 def main():

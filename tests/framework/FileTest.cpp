@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "NamedPipe.h"
 #include "TempDir.h"
 #include "framework/AtomicFile.h"
 #include "framework/File.h"
@@ -74,6 +75,86 @@ TEST_F(FileTest, FailuresAreFileExceptions) {
     CFile f;
     EXPECT_FALSE(f.Open(tooLong.c_str(), CFile::modeCreate | CFile::modeWrite));
     EXPECT_THROW(f.Write("x", 1), CFileException);  // a write on a file that did not open
+}
+
+// What is only read must be a regular file: a named pipe is refused at once, not waited on.
+TEST_F(FileTest, ReadingRefusesWhatIsNotARegularFile) {
+    fsx::test::MakeNamedPipe(dir.Path() / "pipe");
+    const auto [opened, cause] = fsx::test::Within(dir.Path() / "pipe", [] {
+        CFile file;
+        CFileException e;
+        const BOOL ok = file.Open("C:\\pipe", CFile::modeRead | CFile::shareDenyNone, &e);
+        return std::pair{ok, e.m_cause};
+    });
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(cause, CFileException::accessDenied);
+    CFileException e;
+    CFile device;
+    EXPECT_FALSE(device.Open("Z:\\dev\\zero", CFile::modeRead, &e));  // it would never end
+    // A regular file read afterwards is read as ever (waiting reads, whole).
+    dir.Write("plain.txt", std::string(70000, 'a'));
+    CFile plain;
+    ASSERT_TRUE(plain.Open("C:\\plain.txt", CFile::modeRead));
+    std::string buffer(80000, '\0');
+    EXPECT_EQ(plain.Read(buffer.data(), static_cast<UINT>(buffer.size())), 70000u);
+}
+
+TEST_F(FileTest, AWriteBufferHandsItsBytesOverWhenFullAndAtFlushCloseAndSeek) {
+    const fs::path path = dir.Path() / "out.xml";
+    {
+        CFile out;
+        out.SetWriteBuffer(8);
+        ASSERT_TRUE(out.Open("C:\\out.xml", CFile::modeCreate | CFile::modeWrite));
+        out.Write("abc", 3);
+        out.Write("def", 3);
+        EXPECT_EQ(ReadAll(path), "");
+        EXPECT_EQ(out.GetPosition(), 6u);
+        EXPECT_EQ(out.GetLength(), 6u);
+        out.Write("gh", 2);  // exactly full: still held
+        EXPECT_EQ(ReadAll(path), "");
+        out.Write("i", 1);  // does not fit: what was held goes first
+        EXPECT_EQ(ReadAll(path), "abcdefgh");
+        out.Write("0123456789", 10);  // bigger than the buffer: straight through, in order
+        EXPECT_EQ(ReadAll(path), "abcdefghi0123456789");
+        out.Write("xy", 2);
+        out.Flush();
+        EXPECT_EQ(ReadAll(path), "abcdefghi0123456789xy");
+        out.Write("z", 1);
+        out.Seek(0, CFile::begin);
+        out.Write("A", 1);
+        out.Close();
+    }
+    EXPECT_EQ(ReadAll(path), "Abcdefghi0123456789xyz");
+    {
+        CFile out;
+        out.SetWriteBuffer(64);
+        ASSERT_TRUE(out.Open("C:\\out.xml", CFile::modeCreate | CFile::modeWrite));
+        out.Write("dropped", 7);
+        out.Abort();
+    }
+    EXPECT_EQ(ReadAll(path), "");
+}
+
+TEST_F(FileTest, ABufferedWriteThatFailsThrowsFromTheCallThatHandsItOver) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    scoped.Get().MapDrive({'D', "/dev", DRIVE_FIXED, false});
+    for (int at = 0; at < 3; ++at) {
+        SCOPED_TRACE(at);
+        CFile out;
+        out.SetWriteBuffer(16);
+        ASSERT_TRUE(out.Open("D:\\full", CFile::modeWrite));
+        out.Write("0123456789", 10);  // held: no failure yet
+        try {
+            if (at == 0) out.Write("0123456789", 10);
+            if (at == 1) out.Flush();
+            if (at == 2) out.Close();
+            FAIL() << "no exception";
+        } catch (CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::diskFull);
+        }
+        EXPECT_NO_THROW(out.Close());  // what failed is not written again
+        EXPECT_FALSE(out.IsOpen());
+    }
 }
 
 TEST_F(FileTest, StatusAndReplacingWhole) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "NamedPipe.h"
 #include "TempDir.h"
 #include "framework/Cp932.h"
 #include "framework/PathMapping.h"
@@ -49,6 +50,26 @@ TEST_F(ProfileTest, NamesAndRelativeFiles) {
     EXPECT_EQ(std::string(buffer, n), std::string("Other\0programlevel\0ProgramLevel\0", 32));
     ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
     EXPECT_EQ(Read("Other", "QR57", "", 16, "Def.ini"), "9");
+}
+
+// A file that cannot be read counts as missing, as with the Windows profile functions: a folder
+// of that name, and a named pipe, which is not waited on.
+TEST_F(ProfileTest, AFileThatCannotBeReadIsMissing) {
+    std::filesystem::create_directory(dir.Path() / "Folder.ini");
+    EXPECT_EQ(Read("ProgramLevel", "QR57", "1", 16, "C:\\Folder.ini"), "1");
+    char names[8] = {'x', 'x'};
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", names, sizeof names, "C:\\Folder.ini"),
+              0u);
+    EXPECT_EQ(names[0], '\0');
+
+    fsx::test::MakeNamedPipe(dir.Path() / "Pipe.ini");
+    const std::string value = fsx::test::Within(dir.Path() / "Pipe.ini", [] {
+        char buffer[16];
+        GetPrivateProfileStringA("ProgramLevel", "QR57", "1", buffer, sizeof buffer,
+                                 "C:\\Pipe.ini");
+        return std::string(buffer);
+    });
+    EXPECT_EQ(value, "1");
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 
 #include "TempDir.h"
 #include "framework/Diagnostics.h"
+#include "framework/File.h"
 #include "framework/MessageBox.h"
 #include "framework/ProgramMain.h"
 #include "framework/WinApp.h"
@@ -159,6 +162,60 @@ TEST(ProgramMain, ErrorsEndWithStatusTwoAndOneLine) {
     auto script = dir.Write("empty.txt", "");
     EXPECT_EQ(RunProgram({"--script", script.string(), "--transcript", transcript.string()}), 2);
     EXPECT_THAT(capture.Lines(), ElementsAre(HasSubstr("no application object")));
+}
+
+// Whatever escapes the run, its shutdown runs after the program has recorded the failure, and
+// the program ends with one line that says what happened and status 2.
+TEST(ProgramMain, WhatEscapesTheRunStillGetsItsShutdown) {
+    struct ThrowingApp : CWinApp {
+        std::function<void()> thrower;
+        std::vector<std::string> steps;
+        BOOL InitInstance() override {
+            steps.push_back("init");
+            thrower();
+            return TRUE;
+        }
+        int ExitInstance() override {
+            steps.push_back("exit");
+            return 0;
+        }
+    };
+    struct Case {
+        std::function<void()> thrower;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[] { throw std::runtime_error("a reader gave up"); }, "the run stopped: a reader gave up"},
+        {[] { throw CFileException(CFileException::hardIO, 1117, "C:\\QuorvinDef.ini"); },
+         "the run stopped: a file error (cause 10) on C:\\QuorvinDef.ini"},
+        {[] { throw 42; }, "the run stopped: an exception of an unknown kind"},
+    };
+    TempDir dir;
+    auto script = dir.Write("empty.txt", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ThrowingApp app;
+        app.thrower = c.thrower;
+        SetRunFailureHandler([&] { app.steps.push_back("failed"); });
+        ScopedDiagnosticsCapture capture;
+        EXPECT_EQ(RunProgram({"--script", script.string(), "--transcript", "-"}), 2);
+        EXPECT_EQ(app.steps, (std::vector<std::string>{"init", "failed", "exit"}));
+        EXPECT_THAT(capture.Lines(), ElementsAre(c.line));
+    }
+    SetRunFailureHandler(nullptr);
+}
+
+// A transcript that cannot be written is an incomplete record: the run goes on to its end and
+// its shutdown, then the program says so and ends with status 2.
+TEST(ProgramMain, ATranscriptThatCannotBeWrittenEndsWithStatusTwo) {
+    TempDir dir;
+    auto script = dir.Write("s.txt", "answer yes\n");
+    RecordingApp app;
+    ScopedDiagnosticsCapture capture;
+    EXPECT_EQ(RunProgram({"--script", script.string(), "--transcript", "/dev/full"}), 2);
+    EXPECT_EQ(app.exits, 1);
+    EXPECT_THAT(capture.Lines(),
+                ElementsAre("cannot write the transcript /dev/full: No space left on device"));
 }
 
 }  // namespace

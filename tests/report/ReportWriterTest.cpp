@@ -296,22 +296,33 @@ TEST_F(FailedReport, ReadOnlyDrive) {
 }
 
 TEST_F(FailedReport, WriteFailsHalfWay) {
-    WriteFile(folder.Posix() / "out.xml", "old report");
-    for (int i = 0; i < 200; ++i) {
-        Add({.code = 0x80880100, .name = "現金", .closing = 10000 * (i + 1)});
+    // The report's file gathers its lines in a buffer: the failure comes with a write that
+    // empties the buffer on the way (a report bigger than the buffer) or with the flush at
+    // the end.
+    struct Case {
+        int records;
+        rlim_t limit;
+    } cases[] = {{200, 4000}, {200, 1}, {3000, 100 * 1024}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records);
+        WriteFile(folder.Posix() / "out.xml", "old report");
+        figures.clear();
+        for (int i = 0; i < c.records; ++i) {
+            Add({.code = 0x80880100, .name = "現金", .closing = 10000 * (i + 1)});
+        }
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = c.limit;  // the report needs more than this
+        setrlimit(RLIMIT_FSIZE, &limited);
+        int result = writer.WriteReport(folder.Windows("out.xml").c_str(), 3, &info);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadFile(folder.Posix() / "out.xml"), "old report");
+        EXPECT_EQ(FolderContents(), std::vector<std::string>{"out.xml"});
     }
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4000;  // the report needs more than this
-    setrlimit(RLIMIT_FSIZE, &limited);
-    int result = writer.WriteReport(folder.Windows("out.xml").c_str(), 3, &info);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, handler);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadFile(folder.Posix() / "out.xml"), "old report");
-    EXPECT_EQ(FolderContents(), std::vector<std::string>{"out.xml"});
 }
 
 TEST_F(FailedReport, OutputPathIsAFolder) {

@@ -11,6 +11,7 @@
 #include "framework/Win32Files.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/XmlOutput.h"
+#include "tests/framework/NamedPipe.h"
 #include "tests/report/ReportFixture.h"
 
 namespace fsx::report::test {
@@ -47,6 +48,19 @@ TEST_F(SupportInfoTest, AbsentFileGivesEmptyValues) {
     SupportInfo info;
     EXPECT_EQ(info.ProductName(), "");
     EXPECT_EQ(info.ProductVersion(), "");
+}
+
+// A named pipe or a folder in its place is as absent a file: nothing is waited on.
+TEST_F(SupportInfoTest, WhatIsNotARegularFileIsAbsent) {
+    std::filesystem::create_directory(folder.Posix() / "SUPPORT.INF");
+    EXPECT_EQ(SupportInfo().ProductName(), "");
+    std::filesystem::remove(folder.Posix() / "SUPPORT.INF");
+    fsx::test::MakeNamedPipe(folder.Posix() / "SUPPORT.INF");
+    const auto values = fsx::test::Within(folder.Posix() / "SUPPORT.INF", [] {
+        SupportInfo info;
+        return std::pair{info.ProductName(), info.ProductVersion()};
+    });
+    EXPECT_EQ(values, (std::pair<std::string, std::string>{"", ""}));
 }
 
 TEST_F(SupportInfoTest, ValuesRunToTheLineEnd) {

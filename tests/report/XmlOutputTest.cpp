@@ -137,23 +137,39 @@ TEST_F(XmlOutputTest, AfterTheFirstFailedWriteEveryWriteFails) {
         }
     };
     const std::string path = folder.Windows("out.xml");
-    CFile file;
-    XmlOutput out;
-    ASSERT_EQ(out.Open(&file, path.c_str()), 0);
     {
+        // Lines gather in the file's buffer: a write fails once the buffer's bytes go out.
+        CFile file;
+        XmlOutput out;
+        ASSERT_EQ(out.Open(&file, path.c_str()), 0);
+        {
+            Limit limit;
+            limit.Set(64);
+            EXPECT_EQ(out.WriteText(std::string(40, 'a')), 1);
+            EXPECT_EQ(out.WriteText(std::string(70 * 1024, 'b')), 0);
+        }
+        // The limit is gone, yet the writer stays failed.
+        EXPECT_EQ(out.WriteText("c"), 0);
+        EXPECT_EQ(out.WriteStartTag("REPORT", 0), 0);
+        EXPECT_EQ(out.WriteElement("E", "t", 1), 0);
+        EXPECT_EQ(out.WriteEndTag("REPORT", 0), 0);
+        EXPECT_TRUE(out.Failed());
+        out.Close();
+        EXPECT_EQ(ReadFile(folder.Posix() / "out.xml").substr(0, 40), std::string(40, 'a'));
+    }
+    {
+        // Lines still in the buffer when the file closes: the closing fails.
+        CFile file;
+        XmlOutput out;
+        ASSERT_EQ(out.Open(&file, path.c_str()), 0);
         Limit limit;
         limit.Set(64);
         EXPECT_EQ(out.WriteText(std::string(40, 'a')), 1);
-        EXPECT_EQ(out.WriteText(std::string(40, 'b')), 0);
+        EXPECT_EQ(out.WriteText(std::string(40, 'b')), 1);
+        EXPECT_FALSE(out.Failed());
+        EXPECT_EQ(out.Close(), 0);
+        EXPECT_TRUE(out.Failed());
     }
-    // The limit is gone, yet the writer stays failed.
-    EXPECT_EQ(out.WriteText("c"), 0);
-    EXPECT_EQ(out.WriteStartTag("REPORT", 0), 0);
-    EXPECT_EQ(out.WriteElement("E", "t", 1), 0);
-    EXPECT_EQ(out.WriteEndTag("REPORT", 0), 0);
-    EXPECT_TRUE(out.Failed());
-    out.Close();
-    EXPECT_EQ(ReadFile(folder.Posix() / "out.xml").substr(0, 40), std::string(40, 'a'));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class FakeTerminal final : public framework::tty::TerminalDevice {
   public:
     int rows = 30, cols = 100;
     std::deque<KeyEvent> keys;     // when they run out, the terminal hangs up
+    bool keysPending = false;      // InputPending answers whether keys are left
     std::function<void()> onRead;  // called at every read, before a key is taken
     int starts = 0, stops = 0, shows = 0, beeps = 0, reads = 0;
     Canvas screen;  // what the last Show showed
@@ -39,6 +40,7 @@ class FakeTerminal final : public framework::tty::TerminalDevice {
         cursor = at;
     }
     void Beep() override { ++beeps; }
+    bool InputPending() override { return keysPending && !keys.empty(); }
     KeyEvent Read(int) override {
         ++reads;
         if (onRead) onRead();

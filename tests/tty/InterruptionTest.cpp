@@ -12,6 +12,7 @@ namespace {
 
 struct Trace {
     bool interruptInRun = false;
+    BOOL completes = FALSE;  // what InitInstance answers
     std::vector<std::string> steps;
 };
 Trace g_trace;
@@ -21,7 +22,7 @@ class InterruptedApp : public CWinApp {
     BOOL InitInstance() override {
         g_trace.steps.push_back("init");
         if (g_trace.interruptInRun) Session::Current().Interrupt("SIGHUP");
-        return FALSE;
+        return g_trace.completes;
     }
     int ExitInstance() override {
         g_trace.steps.push_back("exit");
@@ -36,7 +37,7 @@ int RunProgram() {
         RegisterFrontEnd("tty", [](const ProgramOptions&, Session&, std::string&) {
             return std::unique_ptr<FrontEnd>(std::make_unique<AbsentPerson>());
         });
-        SetInterruptionHandler([] { g_trace.steps.push_back("interrupted"); });
+        SetRunFailureHandler([] { g_trace.steps.push_back("interrupted"); });
         registered = true;
     }
     std::vector<std::string> args = {"prog", "--ui", "tty", "--store", "/nonexistent.db"};
@@ -57,6 +58,18 @@ TEST(Interruption, TheProgramHearsOfItBeforeItsShutdown) {
     g_trace = Trace{};
     EXPECT_EQ(RunProgram(), 1);  // InitInstance answered FALSE: ended without its work
     EXPECT_EQ(g_trace.steps, (std::vector<std::string>{"init", "exit"}));
+}
+
+// A run that had completed when the signal came (its report in place) did not fail: the
+// program is not told otherwise, though the signal still ends it with status 2.
+TEST(Interruption, ARunThatHadCompletedStandsAsItIs) {
+    ScopedDiagnosticsCapture capture;
+    g_trace = Trace{};
+    g_trace.interruptInRun = true;
+    g_trace.completes = TRUE;
+    EXPECT_EQ(RunProgram(), 2);
+    EXPECT_EQ(g_trace.steps, (std::vector<std::string>{"init", "exit"}));
+    EXPECT_EQ(capture.Lines(), std::vector<std::string>{"the run was ended by SIGHUP"});
 }
 
 }  // namespace

@@ -84,7 +84,9 @@ class DriverApp : public CWinApp {
                             .c_str(),
                         caption.c_str(), MB_OK | MB_ICONINFORMATION);
         }
-        return TRUE;  // the scene was played: exit status 0 unless the run was ended
+        // The scene was played (exit status 0), unless it was ended from outside: then it did
+        // not complete, and the host hears of a failure.
+        return fsx::framework::StopRequested() ? FALSE : TRUE;
     }
     int ExitInstance() override {
         ::SetForegroundWindow(kHost);
@@ -101,6 +103,6 @@ DriverApp theDriver;
 int main(int argc, char** argv) {
     fsx::resources::RegisterDialogTemplates();
     fsx::framework::tty::RegisterTtyFrontEnd();
-    fsx::framework::SetInterruptionHandler([] { theDriver.result = 2; });
+    fsx::framework::SetRunFailureHandler([] { theDriver.result = 2; });
     return fsx::framework::RunApplication(argc, argv, {"TtyDriver", "Driver", "1.0"}, nullptr);
 }

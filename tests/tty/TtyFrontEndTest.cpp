@@ -182,6 +182,31 @@ TEST_F(TtyFrontEndTest, ASignalEndsTheRunAsIfNobodyWereThere) {
     EXPECT_EQ(terminal_->shows, shows);
 }
 
+// While the program works nothing waits for a key: the keys typed meanwhile are taken when the
+// program asks whether to stop, and kept for the next window; a Ctrl+C among them ends the run.
+TEST_F(TtyFrontEndTest, CtrlCWhileTheProgramWorksEndsTheRun) {
+    tty_testing::Progress p;
+    ASSERT_TRUE(p.Create(131));
+    p.ShowWindow(SW_SHOW);
+    for (int i = 0; i < 1000 && terminal_->starts == 0; ++i) p.UpdateWindow();
+    ASSERT_EQ(terminal_->starts, 1);
+    terminal_->keysPending = true;
+    terminal_->keys = {Typed("y")};
+    EXPECT_FALSE(session_->StopRequested());
+    EXPECT_TRUE(terminal_->keys.empty());
+    MessageBoxRequest box;
+    box.type = MB_YESNO;
+    EXPECT_EQ(session_->Windows().ShowMessageBox(box), IDYES);  // the key typed ahead
+
+    terminal_->keys = {Typed("n"), CtrlC()};
+    bool stopped = false;
+    for (int i = 0; i < 100 && !stopped; ++i) stopped = session_->StopRequested();
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(session_->Interruption(), "Ctrl+C");
+    EXPECT_EQ(terminal_->stops, 1);
+    p.EndDialog(1);
+}
+
 TEST_F(TtyFrontEndTest, ATerminalTooSmallSaysSoAndTakesOnlyCtrlC) {
     terminal_->rows = 20;
     terminal_->cols = 60;
