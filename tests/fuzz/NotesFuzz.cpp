@@ -39,7 +39,8 @@ void CheckWellFormed(const std::string& xml) {
     auto isName = [](std::string_view n) {
         if (n.empty()) return false;
         for (char c : n)
-            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '_' || c == '.'))
                 return false;
         return true;
     };
