@@ -182,7 +182,7 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
         session.SetFrontEnd(std::move(frontEnd));
     }
 
-    if (configureHost) configureHost(HostConfiguration{o.storePath, o.user});
+    if (configureHost) configureHost(HostConfiguration{o.storePath, o.user, o.select});
 
     CWinApp* app = AfxGetApp();
     if (app == nullptr) return Fail("the program has no application object");

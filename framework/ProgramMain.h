@@ -10,6 +10,7 @@
 // host, not here).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@ struct ProgramInfo {
 struct HostConfiguration {
     std::string storePath;            // POSIX path
     std::optional<std::string> user;  // UTF-8 as given
+    std::optional<std::int32_t> select = std::nullopt;
 };
 using ConfigureHost = std::function<void(const HostConfiguration&)>;
 

@@ -1,6 +1,7 @@
 #include "framework/ProgramOptions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace fsx::framework {
@@ -17,6 +18,15 @@ std::vector<std::string> SplitEntries(const std::string& value) {
         start = end + 1;
     }
     return entries;
+}
+
+// A data set number: a decimal 32-bit integer, the whole text.
+std::optional<std::int32_t> ParseDataNo(const std::string& text) {
+    std::int32_t n = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    return n;
 }
 
 std::string DefaultStore(const Environment& env) {
@@ -60,6 +70,10 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     // The environment first; the command line adds to it and wins.
     o.storePath = fromEnv("FSEXPORT_STORE").value_or(DefaultStore(env));
     o.user = fromEnv("FSEXPORT_USER");
+    if (auto select = fromEnv("FSEXPORT_SELECT")) {
+        o.select = ParseDataNo(*select);
+        if (!o.select) return fail("FSEXPORT_SELECT takes a data set number, not \"" + *select + "\"");
+    }
     o.ui = fromEnv("FSEXPORT_UI").value_or("auto");
     o.script = fromEnv("FSEXPORT_SCRIPT");
     o.transcript = fromEnv("FSEXPORT_TRANSCRIPT");
@@ -100,7 +114,7 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
             (name == "help" ? o.help : name == "version" ? o.version : o.noMouse) = true;
             continue;
         }
-        static const char* const kWithValue[] = {"store", "user", "ui", "script", "transcript", "drive", "share"};
+        static const char* const kWithValue[] = {"store", "user", "select", "ui", "script", "transcript", "drive", "share"};
         bool known = false;
         for (const char* k : kWithValue) known = known || name == k;
         if (!known) return fail("unknown option " + arg);
@@ -110,7 +124,10 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
         }
         if (name == "store") o.storePath = value;
         else if (name == "user") o.user = value;
-        else if (name == "ui") o.ui = value;
+        else if (name == "select") {
+            o.select = ParseDataNo(value);
+            if (!o.select) return fail("--select takes a data set number, not \"" + value + "\"");
+        } else if (name == "ui") o.ui = value;
         else if (name == "script") o.script = value;
         else if (name == "transcript") o.transcript = value;
         else if (name == "drive") {
@@ -146,7 +163,10 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "  --store FILE                     the company store [FSEXPORT_STORE]\n"
         "                                   (default ${XDG_DATA_HOME:-~/.local/share}/fsexport/company.db)\n"
         "  --user ID                        the host user logged in [FSEXPORT_USER]\n"
-        "                                   (default: the store's current user)\n";
+        "                                   (default: the store's current user)\n"
+        "  --select DATA_NO                 run on the data set numbered DATA_NO, as when the host\n"
+        "                                   starts the program on it [FSEXPORT_SELECT]\n"
+        "                                   (default: the data set the user has selected)\n";
     const std::string uiOption = "  --ui " + modes;
     text += uiOption + std::string(uiOption.size() < 35 ? 35 - uiOption.size() : 1, ' ') +
             "the front end [FSEXPORT_UI]\n";

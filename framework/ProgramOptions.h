@@ -2,6 +2,7 @@
 //
 //   --store FILE       FSEXPORT_STORE       the company store
 //   --user ID          FSEXPORT_USER        the host user logged in
+//   --select DATA_NO   FSEXPORT_SELECT      the data set that user has selected (its number)
 //   --ui MODE          FSEXPORT_UI          auto, tty or script
 //   --script FILE      FSEXPORT_SCRIPT      the script ("-": standard input)
 //   --transcript FILE  FSEXPORT_TRANSCRIPT  where the transcript goes
@@ -15,6 +16,7 @@
 // or share.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@ namespace fsx::framework {
 struct ProgramOptions {
     std::string storePath;            // POSIX path
     std::optional<std::string> user;  // UTF-8 as given
+    std::optional<std::int32_t> select;
     std::string ui = "auto";
     std::optional<std::string> script;      // "-" standard input; none: standard input
     std::optional<std::string> transcript;  // POSIX path

@@ -56,7 +56,7 @@ long ClAccConnect::Initiate() {
     s.cursors.clear();
     const std::string path = s.configured ? s.options.storePath : fsx::host::DefaultStorePath();
     std::string error;
-    s.company = fsx::host::detail::LoadCompany(path, s.options.user, error);
+    s.company = fsx::host::detail::LoadCompany(path, s.options.user, s.options.select, error);
     if (!s.company) {
         fsx::framework::Diagnose(error);
         return fsx::host::detail::kFailed;

@@ -13,13 +13,21 @@ using namespace fsx::host::detail;
 
 namespace {
 
-// The longest prefix of the name that fits the field with its NUL, cut at a character
-// boundary.
+// The name into its field with its NUL; the caller has made sure that it fits.
 template <std::size_t N>
 void CopyName(char (&field)[N], const std::string& name) {
-    const std::size_t n = fsx::cp932::CutLength(name, N - 1);
-    std::memcpy(field, name.data(), n);
-    field[n] = '\0';
+    std::memcpy(field, name.data(), name.size());
+    field[name.size()] = '\0';
+}
+
+// The store's rules keep names within the fields (64 and 20 bytes); a store edited past them
+// fails the walk rather than deliver a name cut short.
+template <std::size_t N>
+void CheckFits(const char (&)[N], const std::string& name, const char* what) {
+    if (name.size() > N - 1) {
+        throw fsx::store::StoreError(std::string("an account's ") + what + " is longer than " +
+                                     std::to_string(N - 1) + " bytes in code page 932");
+    }
 }
 
 }  // namespace
@@ -130,6 +138,8 @@ long ClRuleKamoku::MoveNext(StKAMOKUSUMINFO* record) {
         }
         fsx::cp932::FromUtf8(a.name, m_state->name);
         fsx::cp932::FromUtf8(a.totalName, m_state->totalName);
+        CheckFits(record->officialName, m_state->name, "name");
+        CheckFits(record->secondName, m_state->totalName, "total_name");
     } catch (const fsx::store::StoreError& e) {
         DiagnoseStoreFault(company, e.what());
         m_state->Close();
@@ -142,8 +152,6 @@ long ClRuleKamoku::MoveNext(StKAMOKUSUMINFO* record) {
     ++m_state->next;
     std::memset(record, 0, sizeof *record);
     record->accountKey = a.key;
-    // The store's rules keep names within the fields (64 and 20 bytes); cut at a character
-    // boundary should a store hold a longer one.
     CopyName(record->officialName, m_state->name);
     CopyName(record->secondName, m_state->totalName);
     record->rowKind = a.rowKind;

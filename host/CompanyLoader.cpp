@@ -10,19 +10,23 @@
 namespace fsx::host::detail {
 namespace {
 
+// The store's rules keep every text within its field; a store edited past them is refused
+// rather than read with a name cut short.
 template <std::size_t N>
-void CopyText(char (&field)[N], const std::string& text) {
-    // The store's rules keep every text within its field; cut at a character boundary anyway.
-    const std::string cut = cp932::CutAtBoundary(text, N - 1);
-    std::memcpy(field, cut.data(), cut.size());
-    field[cut.size()] = '\0';
+void CopyText(char (&field)[N], const std::string& text, const char* what) {
+    if (text.size() > N - 1) {
+        throw store::StoreError(std::string(what) + " is longer than " + std::to_string(N - 1) +
+                                " bytes in code page 932");
+    }
+    std::memcpy(field, text.data(), text.size());
+    field[text.size()] = '\0';
 }
 
 DataSet Convert(const store::DataSet& d, std::int64_t key) {
     DataSet out;
-    CopyText(out.info.dataId, cp932::FromUtf8(d.dataId));
+    CopyText(out.info.dataId, cp932::FromUtf8(d.dataId), "a data_id");
     out.info.dataNo = d.dataNo;
-    CopyText(out.info.companyName, cp932::FromUtf8(d.companyName));
+    CopyText(out.info.companyName, cp932::FromUtf8(d.companyName), "a company_name");
     out.info.periodStart = d.periodStart;
     out.info.periodEnd = d.periodEnd;
     out.info.costReportFlag = d.costReport;
@@ -38,7 +42,7 @@ DataSet Convert(const store::DataSet& d, std::int64_t key) {
 }  // namespace
 
 std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
-                                   std::string& error) {
+                                   const std::optional<std::int32_t>& select, std::string& error) {
     store::Document doc;
     std::vector<std::int64_t> keys;
     Company company;
@@ -55,11 +59,15 @@ std::optional<Company> LoadCompany(const std::string& path, const std::optional<
     try {
         for (const store::User& u : doc.users) {
             const std::string id = cp932::FromUtf8(u.id);
-            company.selections.emplace(id, std::make_pair(u.selected1, u.selected2));
-            if (u.id == userId) {
+            const bool loggedIn = u.id == userId;
+            // A run started on another data set sees the logged-in user's selection changed,
+            // for the whole run (the settings key included).
+            const std::int32_t second = loggedIn && select ? *select : u.selected2;
+            company.selections.emplace(id, std::make_pair(u.selected1, second));
+            if (loggedIn) {
                 found = true;
                 company.userId = id;
-                company.selected2 = u.selected2;
+                company.selected2 = second;
             }
         }
         if (!found) {
@@ -78,6 +86,9 @@ std::optional<Company> LoadCompany(const std::string& path, const std::optional<
             company.dataSets.push_back(Convert(d, keys[i]));
         }
     } catch (const cp932::ConversionError& e) {
+        error = "cannot open the company store " + path + ": " + e.what();
+        return std::nullopt;
+    } catch (const store::StoreError& e) {
         error = "cannot open the company store " + path + ": " + e.what();
         return std::nullopt;
     }

@@ -12,11 +12,12 @@
 namespace fsx::host::detail {
 
 // The company of the store at path with user (UTF-8; none: the store's current user) logged
-// in, the store left open in its reader. Nothing, with the one-line reason in error (naming
+// in, the store left open in its reader; select, when given, replaces that user's second
+// selection number for the whole run. Nothing, with the one-line reason in error (naming
 // the store and the user), when the store cannot be opened, is not a company store of this
 // version, its company record cannot be read, or it does not have the user.
 std::optional<Company> LoadCompany(const std::string& path, const std::optional<std::string>& user,
-                                   std::string& error);
+                                   const std::optional<std::int32_t>& select, std::string& error);
 
 // Reads the data set's texts and text faults the first time; false, with one line on stderr
 // naming the store, when they cannot be read.

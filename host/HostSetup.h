@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ namespace fsx::host {
 struct HostOptions {
     std::string storePath;            // POSIX path (UTF-8) of the company store
     std::optional<std::string> user;  // UTF-8 host user ID; none: the store's current_user
+    // The data set to run on, as when the host starts the program on it: the logged-in user's
+    // second selection number is taken as this dataNo. None: the user's own selection.
+    std::optional<std::int32_t> select = std::nullopt;
 };
 
 // Sets the store and user for the next Initiate. Without a call the store is DefaultStorePath()

@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
                                      fsx::resources::kConnectedProgramVersion};
     return fsx::framework::RunApplication(
         argc, argv, info, [](const fsx::framework::HostConfiguration& config) {
-            fsx::host::Configure(fsx::host::HostOptions{config.storePath, config.user});
+            fsx::host::Configure(fsx::host::HostOptions{config.storePath, config.user, config.select});
         });
 }

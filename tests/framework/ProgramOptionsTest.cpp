@@ -118,6 +118,24 @@ TEST(ProgramOptions, BadDrivesAndSharesAreRefused) {
     EXPECT_TRUE(good.options->shares.at(0).readOnly);
 }
 
+TEST(ProgramOptions, SelectTakesADataSetNumber) {
+    EXPECT_FALSE(ParseProgramOptions({}, Env({})).options->select);
+    auto env = ParseProgramOptions({}, Env({{"FSEXPORT_SELECT", "-7"}}));
+    ASSERT_TRUE(env.options) << env.error;
+    EXPECT_EQ(env.options->select, -7);
+    auto both = ParseProgramOptions({"--select=2147483647"}, Env({{"FSEXPORT_SELECT", "5"}}));
+    ASSERT_TRUE(both.options) << both.error;
+    EXPECT_EQ(both.options->select, 2147483647);
+    for (const char* bad : {"", "x", "5x", " 5", "+5", "2147483648", "-2147483649", "1.0"}) {
+        auto r = ParseProgramOptions({"--select", bad}, Env({}));
+        EXPECT_FALSE(r.options) << bad;
+        EXPECT_NE(r.error.find("--select takes a data set number"), std::string::npos) << r.error;
+    }
+    auto badEnv = ParseProgramOptions({"--select", "3"}, Env({{"FSEXPORT_SELECT", "D0003"}}));
+    EXPECT_FALSE(badEnv.options);
+    EXPECT_NE(badEnv.error.find("FSEXPORT_SELECT"), std::string::npos);
+}
+
 TEST(ProgramOptions, UsageOffersTheFrontEndsOfTheBuild) {
     const std::string scriptOnly = UsageText("FsExportWel", {"script"});
     EXPECT_NE(scriptOnly.find("usage: FsExportWel "), std::string::npos);

@@ -79,6 +79,9 @@ TEST_F(DamagedStoreTest, ADataSetIsReadWhereItIsUsedAndFailsThereAlone) {
         {"a name that is no UTF-8",
          "UPDATE accounts SET name = CAST(x'ff41' AS TEXT) WHERE data_set = 1 AND position = 0", 0,
          true},
+        {"a name longer than the record's field, never cut short",
+         "UPDATE accounts SET name = substr(replace(hex(zeroblob(65)), '0', 'a'), 1, 65) WHERE data_set = 1 AND position = 1",
+         1, true},
         {"an account missing in the middle",
          "DELETE FROM accounts WHERE data_set = 1 AND position = 1", 1, true},
         {"texts in a form the store does not hold",
@@ -116,6 +119,8 @@ TEST_F(DamagedStoreTest, AStoreOfAnotherVersionOrNoCompanyRecordIsNotConnected) 
         "PRAGMA application_id = 7",
         "DELETE FROM store",
         "PRAGMA ignore_check_constraints = ON; UPDATE data_sets SET data_no = 4294967296",
+        // A company name past its field is refused, never cut short.
+        "UPDATE data_sets SET company_name = substr(replace(hex(zeroblob(260)), '0', 'a'), 1, 260)",
     };
     for (const char* sql : edits) {
         SCOPED_TRACE(sql);

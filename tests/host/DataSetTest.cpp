@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "framework/Cp932.h"
+#include "framework/Diagnostics.h"
+#include "host/ClSaveKessansho.h"
+#include "host/TaskMemory.h"
 #include "host/ClSetData.h"
 #include "host/ClSysUser.h"
 #include "tests/host/HostFixture.h"
@@ -118,6 +122,27 @@ TEST_F(DataSetTest, AUserWhoseSelectionNamesNoDataSetHasAnAllZeroSelection) {
     const StDATAINFO* selected = DataSets()->GetSelectedInfo();
     ASSERT_NE(selected, nullptr);
     for (std::size_t i = 0; i < sizeof *selected; ++i) ASSERT_EQ(At<std::uint8_t>(selected, i), 0);
+}
+
+TEST_F(DataSetTest, SelectReplacesTheLoggedInUsersSecondNumberOnly) {
+    // 担当表 has selected data set 9; the run is started on data set 5 instead.
+    fsx::host::Configure({UseStore(SmallCompany()), "担当表", 5});
+    ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
+    ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject();
+    long first = 0, second = 0;
+    ASSERT_EQ(user->GetSelectedNo(fsx::cp932::FromUtf8("担当表").c_str(), &first, &second), 0);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(second, 5);
+    ASSERT_EQ(user->GetSelectedNo("U003", &first, &second), 0);
+    EXPECT_EQ(second, 77);
+    EXPECT_STREQ(DataSets()->GetSelectedInfo()->dataId, "D0005");
+
+    // A number that names no data set is selected all the same, as the host would.
+    fsx::host::Reset();
+    fsx::host::Configure({UseStore(SmallCompany()), std::nullopt, 404});
+    ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
+    const StDATAINFO* none = DataSets()->GetSelectedInfo();
+    for (std::size_t i = 0; i < sizeof *none; ++i) ASSERT_EQ(At<std::uint8_t>(none, i), 0);
 }
 
 TEST_F(DataSetTest, TheConsumptionTaxRecordCarriesTheStoredByteAtOffset5) {
