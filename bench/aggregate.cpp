@@ -94,6 +94,7 @@ void Aggregate40000(benchmark::State& state, ProgressWindow* window) {
         aggregator.SetFigureList(&list);
         if (window != nullptr) window->Reset();
         if (aggregator.Aggregate(0, &find, &info) != 1) state.SkipWithError("aggregation failed");
+        if (list.size() != std::size_t{kSums}) state.SkipWithError("not every sum was read");
         benchmark::DoNotOptimize(list.size());
         state.PauseTiming();
         for (FigureRecord* r : list) delete r;

@@ -5,13 +5,14 @@
 
 #include <string_view>
 
+#include "framework/Cp932.h"
+
 namespace fsx::framework {
 
 inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lead = static_cast<unsigned char>(a[i]);
-        if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
+        if (cp932::IsLeadByte(static_cast<unsigned char>(a[i]))) {
             if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1])) return false;
             ++i;
             continue;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/Cp932.h"
+#include "framework/Cp932Steps.h"
 #include "framework/KeyState.h"
 #include "framework/Session.h"
 #include "framework/Messages.h"
@@ -14,17 +15,6 @@ namespace {
 
 std::string Name(const DialogWindow& dialog) { return "window " + std::to_string(dialog.TemplateId()); }
 std::string Name(const Control& control) { return "control " + std::to_string(control.Id()); }
-
-// Where a step left or right from pos lands, stepping over double-byte characters.
-std::size_t StepLeft(std::string_view text, std::size_t pos) {
-    if (pos == 0) return 0;
-    return cp932::IsTrailByte(text, pos - 1) ? pos - 2 : pos - 1;
-}
-std::size_t StepRight(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) return text.size();
-    std::size_t n = cp932::IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
-    return std::min(text.size(), pos + n);
-}
 
 bool IsLetterOrDigit(int key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
 
@@ -108,11 +98,8 @@ void DialogManager::Apply(DialogWindow& dialog, const Input& input) {
             const std::string& t = input.text;
             for (std::size_t i = 0; i < t.size() && alive();) {
                 unsigned code = static_cast<unsigned char>(t[i]);
-                std::size_t n = 1;
-                if (cp932::IsLeadByte(static_cast<unsigned char>(code)) && i + 1 < t.size()) {
-                    code = (code << 8) | static_cast<unsigned char>(t[i + 1]);
-                    n = 2;
-                }
+                const std::size_t n = cp932::CharLength(t, i);
+                if (n == 2) code = (code << 8) | static_cast<unsigned char>(t[i + 1]);
                 i += n;
                 Character(dialog, code, false);
             }
@@ -257,7 +244,7 @@ void DialogManager::EditCharacter(Control& edit, unsigned code) {
         std::size_t start = edit.SelectionStart(), end = edit.SelectionEnd();
         if (start == end) {
             if (start == 0) return;
-            start = StepLeft(edit.Text(), start);
+            start = cp932::PreviousBoundary(edit.Text(), start);
         }
         windows_.SetSelection(edit, start, end);
         windows_.ReplaceSelection(edit, "");
@@ -286,12 +273,12 @@ void DialogManager::EditKey(Control& edit, const KeyStroke& key) {
         case VK_LEFT:
         case VK_UP:
             if (collapse && edit.SelectionStart() != edit.SelectionEnd()) target = edit.SelectionStart();
-            else target = StepLeft(t, caret);
+            else target = cp932::PreviousBoundary(t, caret);
             break;
         case VK_RIGHT:
         case VK_DOWN:
             if (collapse && edit.SelectionStart() != edit.SelectionEnd()) target = edit.SelectionEnd();
-            else target = StepRight(t, caret);
+            else target = cp932::NextBoundary(t, caret);
             break;
         case VK_HOME:
             target = 0;
@@ -304,7 +291,7 @@ void DialogManager::EditKey(Control& edit, const KeyStroke& key) {
             std::size_t start = edit.SelectionStart(), end = edit.SelectionEnd();
             if (start == end) {
                 if (end >= t.size()) return;
-                end = StepRight(t, end);
+                end = cp932::NextBoundary(t, end);
             }
             windows_.SetSelection(edit, start, end);
             windows_.ReplaceSelection(edit, "");

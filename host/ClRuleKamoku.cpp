@@ -32,21 +32,6 @@ void CheckFits(const char (&)[N], const std::string& name, const char* what) {
 
 }  // namespace
 
-long ClRuleBase::AttachSetMgr(ClSetMgr* mgr) {
-    m_setMgr = mgr;
-    return mgr != nullptr ? 0 : kFailed;
-}
-
-long ClRuleBase::SetCurDataID(const char* dataId) {
-    if (!CopyDataId(m_dataId, dataId)) return kFailed;
-    return FindDataSet(m_dataId) != nullptr ? 0 : kNotStored;
-}
-
-long ClRuleBase::AttachOptLink(ClOptLink* link) {
-    m_optLink = link;
-    return link != nullptr ? 0 : kFailed;
-}
-
 struct ClRuleKamoku::State {
     DataSet* dataSet = nullptr;  // set by MoveReady
     std::size_t next = 0;        // the sum MoveNext delivers next

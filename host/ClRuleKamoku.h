@@ -4,23 +4,10 @@
 #include <cstddef>
 #include <memory>
 
+#include "host/DataSetAttachment.h"
 #include "host/Records.h"
 
-class ClSetMgr;
-class ClOptLink;
-
-class ClRuleBase {
-public:
-    virtual ~ClRuleBase() = default;
-    long AttachSetMgr(ClSetMgr* mgr);
-    long SetCurDataID(const char* dataId);
-    long AttachOptLink(ClOptLink* link);
-
-protected:
-    ClSetMgr* m_setMgr = nullptr;
-    ClOptLink* m_optLink = nullptr;
-    char m_dataId[16] = {};
-};
+class ClRuleBase : public fsx::host::DataSetAttachment {};
 
 class ClRuleKamoku : public ClRuleBase {
 public:

@@ -8,21 +8,6 @@
 
 using namespace fsx::host::detail;
 
-long ClSaveBase::AttachSetMgr(ClSetMgr* mgr) {
-    m_setMgr = mgr;
-    return mgr != nullptr ? 0 : kFailed;
-}
-
-long ClSaveBase::SetCurDataID(const char* dataId) {
-    if (!CopyDataId(m_dataId, dataId)) return kFailed;
-    return FindDataSet(m_dataId) != nullptr ? 0 : kNotStored;
-}
-
-long ClSaveBase::AttachOptLink(ClOptLink* link) {
-    m_optLink = link;
-    return link != nullptr ? 0 : kFailed;
-}
-
 namespace {
 
 // A NUL-terminated copy of text from the task allocator.

@@ -1,21 +1,9 @@
 // hostcore: the stored financial-statement settings of the selected data set.
 #pragma once
 
-class ClSetMgr;
-class ClOptLink;
+#include "host/DataSetAttachment.h"
 
-class ClSaveBase {
-public:
-    virtual ~ClSaveBase() = default;
-    long AttachSetMgr(ClSetMgr* mgr);
-    long SetCurDataID(const char* dataId);
-    long AttachOptLink(ClOptLink* link);
-
-protected:
-    ClSetMgr* m_setMgr = nullptr;
-    ClOptLink* m_optLink = nullptr;
-    char m_dataId[16] = {};
-};
+class ClSaveBase : public fsx::host::DataSetAttachment {};
 
 enum _SaveKessanshoDataType02_DataKind : int {
     _SaveKessanshoDataType02_DataKind_Switch = 0,

@@ -1,24 +1,10 @@
 #include "framework/tty/LineEditor.h"
 
 #include "framework/Cp932.h"
+#include "framework/Cp932Steps.h"
 #include "framework/KeyState.h"
 
 namespace fsx::framework::tty {
-
-namespace {
-
-std::size_t StepLeft(std::string_view text, std::size_t pos) {
-    if (pos == 0) return 0;
-    return cp932::IsTrailByte(text, pos - 1) ? pos - 2 : pos - 1;
-}
-
-std::size_t StepRight(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) return text.size();
-    std::size_t n = cp932::IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
-    return std::min(text.size(), pos + n);
-}
-
-}  // namespace
 
 void LineEditor::SetText(std::string text) {
     text_ = cp932::CutAtBoundary(text, limit_);
@@ -42,18 +28,18 @@ bool LineEditor::Key(const KeyStroke& key) {
     std::size_t target = caret_;
     switch (key.key) {
         case VK_BACK:
-            if (SelectionStart() == SelectionEnd()) anchor_ = StepLeft(text_, caret_);
+            if (SelectionStart() == SelectionEnd()) anchor_ = cp932::PreviousBoundary(text_, caret_);
             ReplaceSelection("");
             return true;
         case VK_DELETE:
-            if (SelectionStart() == SelectionEnd()) anchor_ = StepRight(text_, caret_);
+            if (SelectionStart() == SelectionEnd()) anchor_ = cp932::NextBoundary(text_, caret_);
             ReplaceSelection("");
             return true;
         case VK_LEFT:
-            target = collapse && anchor_ != caret_ ? SelectionStart() : StepLeft(text_, caret_);
+            target = collapse && anchor_ != caret_ ? SelectionStart() : cp932::PreviousBoundary(text_, caret_);
             break;
         case VK_RIGHT:
-            target = collapse && anchor_ != caret_ ? SelectionEnd() : StepRight(text_, caret_);
+            target = collapse && anchor_ != caret_ ? SelectionEnd() : cp932::NextBoundary(text_, caret_);
             break;
         case VK_HOME:
             target = 0;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "framework/Cp932.h"
+#include "framework/Cp932Steps.h"
 
 namespace fsx::framework::tty {
 
@@ -98,8 +99,7 @@ std::vector<TextChar> CharsOfCp932(std::string_view cp932) {
         whole = false;
     }
     for (std::size_t i = 0, j = 0; whole && i < cp932.size();) {
-        std::size_t n =
-            cp932::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+        std::size_t n = cp932::CharLength(cp932, i);
         char32_t c = 0;
         std::size_t m = j < utf8.size() ? DecodeUtf8(utf8, j, c) : 0;
         if (m == 0) {
@@ -113,8 +113,7 @@ std::vector<TextChar> CharsOfCp932(std::string_view cp932) {
     if (whole) return chars;
     chars.clear();
     for (std::size_t i = 0; i < cp932.size();) {
-        std::size_t n =
-            cp932::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+        std::size_t n = cp932::CharLength(cp932, i);
         unsigned char b = static_cast<unsigned char>(cp932[i]);
         if (n == 1 && b < 0x80) {
             Append(chars, i, cp932.substr(i, 1), b);
@@ -168,8 +167,7 @@ Label MakeLabel(std::string_view cp932, bool prefix) {
     std::string shown;
     std::size_t markAt = std::string::npos;  // byte offset in shown of the mnemonic
     for (std::size_t i = 0; i < cp932.size();) {
-        std::size_t n =
-            cp932::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+        std::size_t n = cp932::CharLength(cp932, i);
         if (n == 1 && cp932[i] == '&' && i + 1 < cp932.size()) {
             if (cp932[i + 1] == '&') {
                 shown += '&';

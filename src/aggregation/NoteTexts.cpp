@@ -1,10 +1,10 @@
 #include "src/aggregation/NoteTexts.h"
 
-#include <climits>
 #include <cstddef>
 #include <string_view>
 
 #include "framework/Cp932.h"
+#include "framework/RuntimeNumber.h"
 
 namespace {
 
@@ -36,32 +36,7 @@ std::string_view LineValue(std::string_view text, std::size_t start) {
     return text.substr(start, end == npos ? npos : end - start);
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 }  // namespace
-
-std::int32_t ReadLongValue(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsSpace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    // Accumulate the magnitude, stopping once it is past the range: the rest of the digits
-    // cannot bring it back.
-    constexpr std::int64_t kPastRange = std::int64_t{INT32_MAX} + 2;
-    std::int64_t magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (magnitude < kPastRange) magnitude = magnitude * 10 + (text[i] - '0');
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<std::int32_t>(value);
-}
 
 bool IsInputModeOnIn(std::string_view settings) {
     const std::size_t key = FindKey(settings, "InputMode", 0);
@@ -69,7 +44,7 @@ bool IsInputModeOnIn(std::string_view settings) {
     // The equals sign may come after blanks (or anything else) following the key.
     const std::size_t equals = FindKey(settings, "=", key + 1);
     if (equals == npos) return false;
-    return ReadLongValue(LineValue(settings, equals + 1)) > 0;
+    return fsx::framework::RuntimeAtol(LineValue(settings, equals + 1)) > 0;
 }
 
 bool IsNoteOnIn(std::string_view switchText) {
@@ -78,7 +53,7 @@ bool IsNoteOnIn(std::string_view switchText) {
     if (key == npos) return false;
     const std::size_t value = key + kKey.size();
     if (value >= switchText.size()) return false;
-    return ReadLongValue(LineValue(switchText, value)) > 0;
+    return fsx::framework::RuntimeAtol(LineValue(switchText, value)) > 0;
 }
 
 void ReadNoteDisplayFlagsFrom(std::string_view settings, NoteDisplayFlags& flags) {
@@ -99,7 +74,7 @@ void ReadNoteDisplayFlagsFrom(std::string_view settings, NoteDisplayFlags& flags
         if (disp == npos) break;
         p = disp + kDisp.size();
         // The number runs as far as atol reads it, not only to the end of the line.
-        flags[n++] = static_cast<unsigned char>(ReadLongValue(settings.substr(p)) & 0xFF);
+        flags[n++] = static_cast<unsigned char>(fsx::framework::RuntimeAtol(settings.substr(p)) & 0xFF);
         if (p >= settings.size()) break;
     }
 }

@@ -9,11 +9,6 @@
 
 #include "src/aggregation/NoteLines.h"
 
-// A number as the runtime's atol reads it on the host platform (32-bit long): leading white
-// space, an optional sign, decimal digits up to the first other character; no digits give 0;
-// a number beyond the range gives the nearest limit.
-std::int32_t ReadLongValue(std::string_view text);
-
 // True when the settings text has "InputMode", then (after any text) "=" and a number above 0
 // before the end of that line.
 bool IsInputModeOnIn(std::string_view settings);

@@ -3,8 +3,8 @@
 
 #include "host/ClDataMgr.h"
 #include "host/ClSetData.h"
-#include "host/ClSysUser.h"
 #include "src/app/LinkApp.h"
+#include "src/app/UserSelection.h"
 #include "src/dialogs/ConditionsDialog.h"
 
 int LinkApp::FindSelectedDataSet(StDATAINFO* record) {
@@ -12,13 +12,7 @@ int LinkApp::FindSelectedDataSet(StDATAINFO* record) {
     if (dataSetObject == nullptr)
         dataSetObject = dynamic_cast<ClSetData*>(ClDataMgr::Inst()->GetSetObject(5, 1));
 
-    char userId[65] = {};
-    long selectionNo1 = 0;
-    long selectionNo2 = 0;
-    if (ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject(); user != nullptr) {
-        user->GetCurUserID(userId);
-        user->GetSelectedNo(userId, &selectionNo1, &selectionNo2);
-    }
+    const std::int32_t selectionNo2 = fsx::app::CurrentUserSelection().selectionNo2;
 
     std::memset(record, 0, sizeof *record);
     if (dataSetObject == nullptr) return 0;

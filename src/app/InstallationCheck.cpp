@@ -4,9 +4,9 @@
 
 #include "framework/Cp932.h"
 #include "framework/Profile.h"
+#include "framework/RuntimeNumber.h"
 #include "framework/Win32Files.h"
 #include "host/ClAccConnect.h"
-#include "src/app/LeadingNumber.h"
 #include "src/app/LinkApp.h"
 
 namespace fsx::app {
@@ -33,7 +33,7 @@ InstallationCode ReadInstallationCode() {
     GetPrivateProfileStringA("ProgramLevel", "QR57", "1", value, sizeof value, path.c_str());
     if (value[0] == '\0') return kInstallationMissing;
     const std::int32_t level =
-        ReadLeadingNumber(std::string_view(value, strnlen(value, sizeof value)));
+        fsx::framework::RuntimeAtol(std::string_view(value, strnlen(value, sizeof value)));
     if (level == 1) return kInstallationOk;
     return level >= 2 ? kInstallationTooNew : kInstallationTooOld;
 }

@@ -7,13 +7,13 @@
 
 #include "framework/Cp932.h"
 #include "framework/MessageBox.h"
+#include "framework/RuntimeNumber.h"
 #include "framework/Win32Files.h"
 #include "host/ClAccConnect.h"
 #include "host/ClDataMgr.h"
-#include "host/ClSysUser.h"
 #include "src/aggregation/StatementAggregator.h"
 #include "src/app/DataSetTexts.h"
-#include "src/app/LeadingNumber.h"
+#include "src/app/UserSelection.h"
 #include "src/dialogs/ConditionsDialog.h"
 #include "src/dialogs/ProgressWindow.h"
 #include "src/report/ReportWriter.h"
@@ -64,17 +64,17 @@ int LinkApp::ParseCommandLine(const char* text) {
     const std::string_view line(text);
     const std::size_t first = line.find(',');
     if (first == std::string_view::npos) return 0;
-    hostWindow = HwndFromNumber(fsx::app::ReadLeadingNumber(line.substr(0, first)));
+    hostWindow = HwndFromNumber(fsx::framework::RuntimeAtol(line.substr(0, first)));
 
     const std::size_t second = line.find(',', first + 1);
     if (second == std::string_view::npos) return 0;
-    hostMessage = fsx::app::ReadLeadingNumber(line.substr(first + 1, second - first - 1));
+    hostMessage = fsx::framework::RuntimeAtol(line.substr(first + 1, second - first - 1));
 
     const std::size_t third = line.find(',', second + 1);
     if (third == std::string_view::npos) return 0;
     // The function id keeps its low 16 bits, as the host's 16-bit field does.
     functionId = static_cast<std::int16_t>(
-        fsx::app::ReadLeadingNumber(line.substr(second + 1, third - second - 1)));
+        fsx::framework::RuntimeAtol(line.substr(second + 1, third - second - 1)));
 
     if (third + 1 < line.size()) hostOutputPath = std::string(line.substr(third + 1));
     return 1;
@@ -129,16 +129,10 @@ BOOL LinkApp::InitInstance() {
     ConditionsDialog conditions(hostWindowObject);
     std::string outputPath;
     {
-        char userId[65] = {};
-        long selectionNo1 = 0;
-        long selectionNo2 = 0;
-        if (ClSysUser* user = ClDataMgr::Inst()->GetSysUserObject(); user != nullptr) {
-            user->GetCurUserID(userId);
-            user->GetSelectedNo(userId, &selectionNo1, &selectionNo2);
-        }
-        conditions.userId.assign(userId, strnlen(userId, sizeof userId));
-        conditions.selectionNo1 = static_cast<std::int32_t>(selectionNo1);
-        conditions.selectionNo2 = static_cast<std::int32_t>(selectionNo2);
+        const fsx::app::UserSelection selection = fsx::app::CurrentUserSelection();
+        conditions.userId = selection.userId;
+        conditions.selectionNo1 = selection.selectionNo1;
+        conditions.selectionNo2 = selection.selectionNo2;
     }
     conditions.pastResultsData = dataInfo.introMonth == 99 ? 1 : 0;
     conditions.hostOutputPath.clear();
@@ -158,9 +152,9 @@ BOOL LinkApp::InitInstance() {
 
     // 11. The choices.
     const auto startMonth =
-        static_cast<std::int16_t>(fsx::app::ReadLeadingNumber(conditions.startMonthText));
+        static_cast<std::int16_t>(fsx::framework::RuntimeAtol(conditions.startMonthText));
     const auto endMonth =
-        static_cast<std::int16_t>(fsx::app::ReadLeadingNumber(conditions.endMonthText));
+        static_cast<std::int16_t>(fsx::framework::RuntimeAtol(conditions.endMonthText));
     outputPath = conditions.outputPath;
     const std::int16_t statementVariant = conditions.statementVariant;
 

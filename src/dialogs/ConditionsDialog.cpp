@@ -8,6 +8,7 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/Messages.h"
+#include "framework/RuntimeNumber.h"
 #include "host/ClFileMgr.h"
 #include "src/dialogs/FiscalMonths.h"
 #include "src/dialogs/FolderChain.h"
@@ -19,37 +20,12 @@ namespace fd = fsx::dialogs;
 
 namespace {
 
-// Control ids of template 130.
-constexpr int kEndMonthId = 1000;
-constexpr int kBrowseId = 1001;
-constexpr int kRunId = 1002;
-constexpr int kCancelId = 1003;
-constexpr int kCompanyId = 1006;
-constexpr int kPeriodId = 1008;
-constexpr int kGroupBoxId = 1014;
-constexpr int kOutputId = 1015;
-constexpr int kStartMonthId = 1016;
-constexpr int kVariant1Id = 1019;
-constexpr int kVariant2Id = 1020;
+using namespace fsx::resources::conditions;
 
 constexpr int kMonthTextLimit = 2;
 constexpr int kOutputTextLimit = 255;
 
 const std::string& Caption() { return FSX_SJ("決算書"); }
-
-// The runtime's atol: leading blanks, a sign and digits; 0 without digits. Saturates instead
-// of overflowing.
-long MonthNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value < 100000) value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
 
 }  // namespace
 
@@ -186,8 +162,8 @@ void ConditionsDialog::Run() {
     UpdateData(TRUE);
     statementVariant = IsDlgButtonChecked(kVariant2Id) ? 2 : 1;
 
-    const long start = MonthNumber(startMonthText);
-    const long end = MonthNumber(endMonthText);
+    const long start = fsx::framework::RuntimeAtol(startMonthText);
+    const long end = fsx::framework::RuntimeAtol(endMonthText);
     std::int16_t firstMonth = 0;
     std::int16_t lastMonth = 0;
     GetPeriodMonths(periodStart, periodEnd, &firstMonth, &lastMonth);

@@ -15,13 +15,14 @@
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
 #include "src/dialogs/SettingsFile.h"
+#include "src/resources/ResourceIds.h"
 
 class ConditionsDialog : public CDialog {
   public:
-    enum { IDD = 130 };
+    enum { IDD = fsx::resources::kConditionsDialog };
     // End codes of the dialog (the ids of the run and cancel buttons).
-    static constexpr int kResultRun = 1002;
-    static constexpr int kResultCancel = 1003;
+    static constexpr int kResultRun = fsx::resources::conditions::kRunId;
+    static constexpr int kResultCancel = fsx::resources::conditions::kCancelId;
 
     explicit ConditionsDialog(CWnd* parent = nullptr);
     ~ConditionsDialog() override;

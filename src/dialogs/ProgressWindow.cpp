@@ -3,11 +3,12 @@
 #include <string>
 
 #include "framework/Cp932.h"
+#include "src/resources/ResourceIds.h"
 
 namespace {
 
-constexpr int kOverallBarId = 1016;
-constexpr int kDetailBarId = 1017;
+using fsx::resources::progress::kOverallBarId;
+using fsx::resources::progress::kDetailBarId;
 constexpr short kOverallEnd = 1000;
 constexpr short kSweepEnd = 5;
 // Six moves on a bar of five: the last one leaves it full, so every sweep ends full.

@@ -9,10 +9,11 @@
 
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
+#include "src/resources/ResourceIds.h"
 
 class ProgressWindow : public CDialog {
   public:
-    enum { IDD = 131 };
+    enum { IDD = fsx::resources::kProgressWindow };
 
     ProgressWindow();
     ~ProgressWindow() override;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "framework/Cp932.h"
+#include "framework/RuntimeNumber.h"
 #include "src/dialogs/PathRules.h"
 #include "src/dialogs/SettingsFile.h"
 
@@ -9,18 +10,10 @@ namespace fsx::dialogs {
 
 namespace {
 
-// Leading digits (after an optional sign) as the runtime's atoi reads them; the value is kept
-// in 16 bits as the record's fields are.
+// The runtime's atoi; the record's fields keep the low 16 bits of the number.
 std::int16_t LenientNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = (value * 10 + (text[i] - '0')) % 65536;  // only the low 16 bits matter
-    }
-    return static_cast<std::int16_t>(negative ? -value : value);
+    return static_cast<std::int16_t>(
+        framework::RuntimeAtol(text, framework::NumberOverflow::Wrap));
 }
 
 // Start of the first line that begins with key, or npos.

@@ -35,6 +35,7 @@ ControlTemplate Make(int id, ControlKind kind, const std::string& text, short x,
 }
 
 DialogTemplate Conditions() {
+    using namespace conditions;
     DialogTemplate t;
     t.id = kConditionsDialog;
     t.title = FSX_SJ("決算書 - 集計条件");
@@ -49,34 +50,34 @@ DialogTemplate Conditions() {
                       R = ControlKind::AutoRadioButton, G = ControlKind::GroupBox;
     const std::string colon = FSX_SJ("：");
     t.controls = {
-        Make(1005, S, FSX_SJ("事業所名"), 7, 7, 35, 12, kLeftLabel),
+        Make(kOfficeLabelId, S, FSX_SJ("事業所名"), 7, 7, 35, 12, kLeftLabel),
         Make(kNoControlId, S, colon, 58, 7, 9, 12, kRightLabel),
-        Make(1006, S, FSX_SJ(" 会社名"), 73, 7, 165, 12, kLeftLabel),
-        Make(1007, S, FSX_SJ("会計期間"), 7, 28, 35, 12, kLeftLabel),
+        Make(kCompanyId, S, FSX_SJ(" 会社名"), 73, 7, 165, 12, kLeftLabel),
+        Make(kPeriodLabelId, S, FSX_SJ("会計期間"), 7, 28, 35, 12, kLeftLabel),
         Make(kNoControlId, S, colon, 58, 28, 9, 12, kRightLabel),
-        Make(1008, S, FSX_SJ(" 2002/01/11～2002/12/31"), 73, 28, 165, 12, kLeftLabel),
-        Make(1009, S, FSX_SJ("集計期間"), 7, 49, 35, 12, kLeftLabel),
+        Make(kPeriodId, S, FSX_SJ(" 2002/01/11～2002/12/31"), 73, 28, 165, 12, kLeftLabel),
+        Make(kRangeLabelId, S, FSX_SJ("集計期間"), 7, 49, 35, 12, kLeftLabel),
         Make(kNoControlId, S, colon, 58, 49, 9, 12, kRightLabel),
-        Make(1011, S, FSX_SJ("月度(&S)"), 96, 49, 25, 12, kLeftLabel),
-        Make(1016, E, "", 73, 49, 18, 12, kMonthEdit),
-        Make(1012, S, FSX_SJ("～"), 122, 50, 8, 12, kRightLabel),
-        Make(1013, S, FSX_SJ("月度(&E)"), 159, 49, 25, 12, kLeftLabel),
-        Make(1000, E, "", 137, 49, 18, 12, kMonthEdit),
-        Make(1010, S, FSX_SJ("株主／社員資本"), 7, 70, 50, 12, kLeftLabel),
-        Make(1017, S, FSX_SJ("等変動計算書の"), 7, 80, 50, 12, kLeftLabel),
-        Make(1018, S, FSX_SJ("選択"), 7, 90, 50, 12, kLeftLabel),
+        Make(kStartMonthUnitId, S, FSX_SJ("月度(&S)"), 96, 49, 25, 12, kLeftLabel),
+        Make(kStartMonthId, E, "", 73, 49, 18, 12, kMonthEdit),
+        Make(kRangeTildeId, S, FSX_SJ("～"), 122, 50, 8, 12, kRightLabel),
+        Make(kEndMonthUnitId, S, FSX_SJ("月度(&E)"), 159, 49, 25, 12, kLeftLabel),
+        Make(kEndMonthId, E, "", 137, 49, 18, 12, kMonthEdit),
+        Make(kStatementLabel1Id, S, FSX_SJ("株主／社員資本"), 7, 70, 50, 12, kLeftLabel),
+        Make(kStatementLabel2Id, S, FSX_SJ("等変動計算書の"), 7, 80, 50, 12, kLeftLabel),
+        Make(kStatementLabel3Id, S, FSX_SJ("選択"), 7, 90, 50, 12, kLeftLabel),
         Make(kNoControlId, S, colon, 58, 70, 9, 12, kRightLabel),
         // One radio group: 1019 starts it, the group box after 1020 starts the next one.
-        Make(1019, R, FSX_SJ("株主資本等変動計算書の情報を出力する(&K)"), 74, 71, 178, 11,
+        Make(kVariant1Id, R, FSX_SJ("株主資本等変動計算書の情報を出力する(&K)"), 74, 71, 178, 11,
              kChild | BS_AUTORADIOBUTTON | WS_GROUP),
-        Make(1020, R, FSX_SJ("社員資本等変動計算書の情報を出力する(&M)"), 74, 84, 178, 11,
+        Make(kVariant2Id, R, FSX_SJ("社員資本等変動計算書の情報を出力する(&M)"), 74, 84, 178, 11,
              kChild | BS_AUTORADIOBUTTON),
-        Make(1014, G, FSX_SJ("出力先(&O)"), 7, 107, 267, 35, kChild | BS_GROUPBOX | WS_GROUP),
-        Make(1015, E, "", 12, 121, 195, 12, kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+        Make(kGroupBoxId, G, FSX_SJ("出力先(&O)"), 7, 107, 267, 35, kChild | BS_GROUPBOX | WS_GROUP),
+        Make(kOutputId, E, "", 12, 121, 195, 12, kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
              WS_EX_STATICEDGE),
-        Make(1001, B, FSX_SJ("参照(&D)..."), 211, 120, 57, 14, kButton),
-        Make(1002, B, FSX_SJ("実行(F12)"), 156, 147, 57, 14, kButton),
-        Make(1003, B, FSX_SJ("キャンセル(Esc)"), 217, 147, 57, 14, kButton),
+        Make(kBrowseId, B, FSX_SJ("参照(&D)..."), 211, 120, 57, 14, kButton),
+        Make(kRunId, B, FSX_SJ("実行(F12)"), 156, 147, 57, 14, kButton),
+        Make(kCancelId, B, FSX_SJ("キャンセル(Esc)"), 217, 147, 57, 14, kButton),
     };
     // Tab does not visit the radio buttons (no tab stop): the hint says how to reach them.
     t.keyHint = FSX_SJ("Tab/Shift+Tab 移動  ←→ 選択  Alt+K/M 変動計算書  F12 実行  Esc キャンセル");
@@ -84,6 +85,7 @@ DialogTemplate Conditions() {
 }
 
 DialogTemplate Progress() {
+    using namespace progress;
     DialogTemplate t;
     t.id = kProgressWindow;
     t.extended = true;
@@ -99,9 +101,9 @@ DialogTemplate Progress() {
     t.font.italic = false;
     t.font.charset = 1;
     t.controls = {
-        Make(1016, ControlKind::ProgressBar, "Progress1", 5, 6, 211, 22,
+        Make(kOverallBarId, ControlKind::ProgressBar, "Progress1", 5, 6, 211, 22,
              kChild | WS_BORDER | PBS_SMOOTH, WS_EX_STATICEDGE | WS_EX_CLIENTEDGE),
-        Make(1017, ControlKind::ProgressBar, "Progress2", 5, 29, 211, 10, kChild | WS_BORDER,
+        Make(kDetailBarId, ControlKind::ProgressBar, "Progress2", 5, 29, 211, 10, kChild | WS_BORDER,
              WS_EX_STATICEDGE),
     };
     return t;

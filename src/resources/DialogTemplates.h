@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "framework/DialogTemplate.h"
+#include "src/resources/ResourceIds.h"
 
 namespace fsx::resources {
-
-inline constexpr unsigned kConditionsDialog = 130;
-inline constexpr unsigned kProgressWindow = 131;
 
 // Both templates, 130 first.
 const std::vector<framework::DialogTemplate>& DialogTemplates();

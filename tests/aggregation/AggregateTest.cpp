@@ -536,18 +536,27 @@ TEST(Aggregate, CarryOverHasOnlyTheRangeOfACount) {
     EXPECT_THROW(run(kMax, -kMax + 5, 100), DecimalOverflow);
 }
 
-TEST(Aggregate, FortyThousandSumsAreAllRead) {
-    constexpr int kSums = 40000;
-    json accounts = json::array();
+// Just past what a 16-bit count holds; bench/aggregate.cpp reads 40,000.
+TEST(Aggregate, SumsPastA16BitCountAreAllRead) {
+    constexpr int kSums = 32770;
+    fsx::store::DataSet dataSet;
+    dataSet.dataId = "D0001";
+    dataSet.dataNo = 1;
+    dataSet.companyName = "Sample";
+    dataSet.periodStart = 20250401;
+    dataSet.periodEnd = 20260331;
     for (int i = 0; i < kSums; ++i) {
-        accounts.push_back(Account({.key = i,
-                                    .name = "A" + std::to_string(i),
-                                    .code = 0x80880100,
-                                    .side = 1,
-                                    .debitA = {{0, i}, {5, 3}},
-                                    .creditA = {{4, 1}}}));
+        fsx::store::Account a;
+        a.key = i;
+        a.name = "A" + std::to_string(i);
+        a.code = 0x80880100;
+        a.side = 1;
+        a.debitA[0] = i;
+        a.debitA[5] = 3;
+        a.creditA[4] = 1;
+        dataSet.accounts.push_back(std::move(a));
     }
-    UseStore(DataSet(accounts));
+    UseStore(dataSet);
     const RunResult run = Aggregate(FindInfo(4, 6), DataInfo(0, 0));
     EXPECT_EQ(run.result, 1);
     ASSERT_EQ(run.figures.size(), std::size_t{kSums});

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/Records.h"
+#include "store/Document.h"
 
 class ProgressWindow;
 
@@ -37,6 +38,8 @@ nlohmann::json DataSet(const nlohmann::json& accounts, int introMonth = 0, int i
 // Makes a store of a document whose one user has selected data set 1 and hands it to the
 // host stand-in, replacing the store of an earlier call.
 void UseStore(const nlohmann::json& dataSet);
+// The same for a data set made directly, for many accounts: no document to build and read.
+void UseStore(const fsx::store::DataSet& dataSet);
 
 // The search conditions as the run sequence builds them: the first and last month position,
 // then each extra single position (15, 18) in order.

@@ -1,5 +1,4 @@
 // The store half of the fixture: a store file per test process, handed to the host stand-in.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,35 @@
 #include "host/HostSetup.h"
 #include "store/CompanyStore.h"
 #include "tests/aggregation/HostFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::test {
+
+namespace {
+
+// One folder per test process (tests of one program may run side by side), removed at its exit.
+std::string StorePath() {
+    static const fsx::testing::TempDir dir("fsx-aggregation");
+    return dir.File("aggregation.db");
+}
+
+void Connect(const std::string& path) {
+    fsx::host::Reset();
+    fsx::host::Configure({path, std::nullopt});
+    if (ClAccConnect::Inst()->Initiate() != 0) throw std::runtime_error("store not opened");
+}
+
+}  // namespace
+
+void UseStore(const fsx::store::DataSet& dataSet) {
+    fsx::store::Document document;
+    document.currentUser = "U001";
+    document.users.push_back({"U001", 1, 1});
+    document.dataSets.push_back(dataSet);
+    const std::string path = StorePath();
+    fsx::store::WriteStore(document, path);
+    Connect(path);
+}
 
 void UseStore(const nlohmann::json& dataSet) {
     const nlohmann::json document = {
@@ -20,14 +46,10 @@ void UseStore(const nlohmann::json& dataSet) {
         {"current_user", "U001"},
         {"users", nlohmann::json::array({{{"id", "U001"}, {"selected", {1, 1}}}})},
         {"data_sets", nlohmann::json::array({dataSet})}};
-    // Tests of one program may run side by side: one store per process.
-    const std::string path =
-        ::testing::TempDir() + "aggregation-" + std::to_string(::getpid()) + ".db";
+    const std::string path = StorePath();
     const auto faults = fsx::store::ImportDocument(document.dump(), path);
     if (!faults.empty()) throw std::runtime_error("document refused: " + faults.front());
-    fsx::host::Reset();
-    fsx::host::Configure({path, std::nullopt});
-    if (ClAccConnect::Inst()->Initiate() != 0) throw std::runtime_error("store not opened");
+    Connect(path);
 }
 
 }  // namespace fsx::test

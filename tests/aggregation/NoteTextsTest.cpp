@@ -7,28 +7,6 @@
 
 namespace {
 
-TEST(NoteTexts, ReadsNumbersAsAtolDoes) {
-    struct Case {
-        const char* text;
-        std::int32_t value;
-    };
-    const Case cases[] = {
-        {"12", 12},
-        {"  7x", 7},
-        {"\t\r\n-3", -3},
-        {"+4", 4},
-        {"", 0},
-        {"abc", 0},
-        {"- 5", 0},
-        {"2147483647", 2147483647},
-        {"2147483648", 2147483647},
-        {"-2147483648", -2147483647 - 1},
-        {"-99999999999999999999", -2147483647 - 1},
-        {"0000000000000000000000000012", 12},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ReadLongValue(c.text), c.value) << c.text;
-}
-
 TEST(NoteTexts, InputMode) {
     struct Case {
         const char* text;

@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "src/app/LeadingNumber.h"
 #include "src/app/LinkApp.h"
 
 namespace {
@@ -79,22 +78,6 @@ TEST(CommandLine, LongNumbersStopAtTheirLimit) {
     EXPECT_EQ(app.hostMessage, std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(app.functionId, -1);  // low 16 bits of 0x7FFFFFFF
     EXPECT_EQ(app.hostOutputPath, "p");
-}
-
-TEST(LeadingNumber, ReadsAsAtol) {
-    using fsx::app::ReadLeadingNumber;
-    EXPECT_EQ(ReadLeadingNumber(""), 0);
-    EXPECT_EQ(ReadLeadingNumber("+"), 0);
-    EXPECT_EQ(ReadLeadingNumber("abc"), 0);
-    EXPECT_EQ(ReadLeadingNumber(" \t\r\n\v\f42"), 42);
-    EXPECT_EQ(ReadLeadingNumber("-17x3"), -17);
-    EXPECT_EQ(ReadLeadingNumber("- 5"), 0);
-    EXPECT_EQ(ReadLeadingNumber("2147483647"), 2147483647);
-    EXPECT_EQ(ReadLeadingNumber("2147483648"), 2147483647);
-    EXPECT_EQ(ReadLeadingNumber("-2147483648"), std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(ReadLeadingNumber("-2147483649"), std::numeric_limits<std::int32_t>::min());
-    // A view ends the number even where the underlying text goes on.
-    EXPECT_EQ(ReadLeadingNumber(std::string_view("123456", 3)), 123);
 }
 
 }  // namespace

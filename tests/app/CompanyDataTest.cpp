@@ -9,6 +9,7 @@
 #include "host/HostSetup.h"
 #include "src/app/LinkApp.h"
 #include "store/CompanyStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -17,17 +18,10 @@ namespace fs = std::filesystem;
 // A store made from a small document, opened through the host connection.
 class CompanyData : public ::testing::Test {
   protected:
-    void TearDown() override {
-        fsx::host::Reset();
-        if (!store_.empty()) fs::remove(store_);
-    }
+    void TearDown() override { fsx::host::Reset(); }
 
     void Open(const std::string& selected, const std::string& dataSets) {
-        char pattern[] = "/tmp/fsx-company-XXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        store_ = pattern;
+        store_ = dir_.File("company.db");
         const std::string document = R"({"format": "fsexport-store", "version": 1,
             "current_user": "U001", "users": [{"id": "U001", "selected": )" +
                                      selected + R"(}], "data_sets": [)" + dataSets + "]}";
@@ -44,6 +38,7 @@ class CompanyData : public ::testing::Test {
                R"(", "period_start": 20250401, "period_end": 20260331)" + extra + "}";
     }
 
+    fsx::testing::TempDir dir_;
     std::string store_;
 };
 

@@ -10,6 +10,7 @@
 #include "framework/Win32Files.h"
 #include "src/app/InstallationCheck.h"
 #include "tests/framework/NamedPipe.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -21,13 +22,9 @@ class InstallationCheck : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = fsx::platform::Paths().CurrentDirectory();
-        char pattern[] = "/tmp/fsx-install-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
     }
     void TearDown() override {
         SetCurrentDirectoryA(previous_.c_str());
-        fs::remove_all(root_);
     }
     static void Write(const fs::path& file, const std::string& content) {
         std::ofstream(file, std::ios::binary) << content;
@@ -43,7 +40,8 @@ class InstallationCheck : public ::testing::Test {
     }
 
     std::string previous_;
-    fs::path root_;
+    fsx::testing::TempDir dir_{"fsx-install"};
+    const fs::path root_ = dir_.Path();
 };
 
 TEST_F(InstallationCheck, LevelTable) {

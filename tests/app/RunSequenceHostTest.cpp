@@ -17,6 +17,7 @@
 #include "host/HostSetup.h"
 #include "src/app/LinkApp.h"
 #include "store/CompanyStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -35,9 +36,6 @@ class RunSequenceHost : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = fsx::platform::Paths().CurrentDirectory();
-        char pattern[] = "/tmp/fsx-runseq-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
         fsx::platform::PathMapping mapping;
         mapping.SetProgramPath(root_ / "FsExportStd");
         paths_ = std::make_unique<fsx::platform::ScopedPathMapping>(std::move(mapping));
@@ -46,7 +44,6 @@ class RunSequenceHost : public ::testing::Test {
         paths_.reset();
         SetCurrentDirectoryA(previous_.c_str());
         fsx::host::Reset();
-        fs::remove_all(root_);
     }
 
     void Store(const std::string& host) {
@@ -87,7 +84,8 @@ class RunSequenceHost : public ::testing::Test {
     }
 
     std::string previous_;
-    fs::path root_;
+    fsx::testing::TempDir dir_{"fsx-runseq"};
+    const fs::path root_ = dir_.Path();
     std::unique_ptr<fsx::platform::ScopedPathMapping> paths_;
 };
 

@@ -17,17 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path MakeScratchRoot() {
-    // The folder of the process's start: worlds set $TMPDIR themselves.
-    static const fs::path base = fs::temp_directory_path();
-    std::string pattern = (base / "fsx-dialogs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return fs::path(pattern);
+// The temporary folder of the process's start: worlds set $TMPDIR themselves.
+const fs::path& StartTemporaryFolder() {
+    static const fs::path base = fsx::testing::TempDir::TemporaryFolder();
+    return base;
 }
 
 }  // namespace
 
-World::World(std::string outputFolder, std::string settingsFolder) : root_(MakeScratchRoot()) {
+World::World(std::string outputFolder, std::string settingsFolder) : dir_("fsx-dialogs", StartTemporaryFolder()), root_(dir_.Path()) {
     for (const char* d : {"t", "t/out", "t/tmp", "c", "r", "e", "m", "u", "k", "rw", "ro"}) {
         fs::create_directories(root_ / d);
     }
@@ -82,8 +80,6 @@ World::~World() {
     } else {
         unsetenv("TMPDIR");
     }
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 fs::path World::Posix(std::string_view drive, std::string_view relativeUtf8) const {

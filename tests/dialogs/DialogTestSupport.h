@@ -10,6 +10,7 @@
 
 #include "framework/PathMapping.h"
 #include "tests/dialogs/TranscriptSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::dialogs::testing {
 
@@ -35,6 +36,7 @@ class World {
     static void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
   private:
+    fsx::testing::TempDir dir_;
     std::filesystem::path root_;
     std::unique_ptr<platform::ScopedPathMapping> mapping_;
     std::string oldTmpDir_;

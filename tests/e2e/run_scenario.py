@@ -41,7 +41,9 @@ A scenario is data (scenarios/NAME.json):
                   0 exactly when the completion message was shown (the report was written)
                 events: the whole transcript, event by event; each expected event names
                   the fields it checks (an actual event may have more)
-                events_in_order: events that must occur in this order, others between them
+                events_in_order: events that must occur in this order, others between them;
+                  {"range": [a, b], "event": {...}} stands for the event once for each n from
+                  a to b, with {n} in its texts replaced by n
                 events_never: events that must not occur
                 event_counts: [event, n] pairs: how many events are like event
                 stderr: texts that standard error must contain
@@ -111,6 +113,27 @@ def substitute(value, names):
     if isinstance(value, dict):
         return {substitute(k, names): substitute(v, names) for k, v in value.items()}
     return value
+
+
+def replace_n(value, n):
+    if isinstance(value, str):
+        return value.replace("{n}", str(n))
+    if isinstance(value, list):
+        return [replace_n(v, n) for v in value]
+    if isinstance(value, dict):
+        return {k: replace_n(v, n) for k, v in value.items()}
+    return value
+
+
+def expand_ranges(expected):
+    out = []
+    for e in expected:
+        if isinstance(e, dict) and "range" in e:
+            first, last = e["range"]
+            out.extend(replace_n(e["event"], n) for n in range(first, last + 1))
+        else:
+            out.append(e)
+    return out
 
 
 def contains(actual, expected):
@@ -303,7 +326,7 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
                 break
     if "events_in_order" in exp:
         pos = 0
-        for e in exp["events_in_order"]:
+        for e in expand_ranges(exp["events_in_order"]):
             while pos < len(events) and not contains(events[pos], e):
                 pos += 1
             if pos == len(events):

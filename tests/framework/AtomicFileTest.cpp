@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "framework/AtomicFile.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
 
 namespace fsx::framework::testing {
+
+using fsx::testing::TempDir;
+
 namespace {
 
 namespace fs = std::filesystem;

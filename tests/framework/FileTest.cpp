@@ -5,13 +5,16 @@
 #include <string>
 
 #include "NamedPipe.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "framework/AtomicFile.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
 
 namespace fsx::framework::testing {
+
+using fsx::testing::TempDir;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "framework/Cp932.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"
@@ -11,6 +11,9 @@
 #include "framework/WinApp.h"
 
 namespace fsx::framework::testing {
+
+using fsx::testing::TempDir;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -3,13 +3,16 @@
 #include <string>
 
 #include "NamedPipe.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "framework/Cp932.h"
 #include "framework/PathMapping.h"
 #include "framework/Profile.h"
 #include "framework/Win32Files.h"
 
 namespace fsx::framework::testing {
+
+using fsx::testing::TempDir;
+
 namespace {
 
 class ProfileTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "framework/Diagnostics.h"
 #include "framework/File.h"
 #include "framework/MessageBox.h"
@@ -19,6 +19,9 @@
 #include "framework/Wnd.h"
 
 namespace fsx::framework::testing {
+
+using fsx::testing::TempDir;
+
 namespace {
 
 using ::testing::ElementsAre;

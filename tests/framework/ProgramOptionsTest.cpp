@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <map>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "framework/ProgramOptions.h"
 
 namespace fsx::framework::testing {
+
+using fsx::testing::TempDir;
+
 namespace {
 
 Environment Env(std::map<std::string, std::string> vars) {

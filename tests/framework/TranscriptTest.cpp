@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "TestDialog.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
@@ -12,6 +12,9 @@
 #include "framework/script/ScriptSession.h"
 
 namespace fsx::framework::testing {
+
+using fsx::testing::TempDir;
+
 namespace {
 
 using ::testing::ElementsAre;

@@ -12,7 +12,7 @@
 #include "host/ClDataMgr.h"
 #include "host/HostSetup.h"
 #include "store/CompanyStore.h"
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::testing {
 

@@ -16,22 +16,8 @@ namespace fsx::report::test {
 
 namespace fs = std::filesystem;
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fsx_report_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a scratch folder");
-    }
-    posix_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    fs::permissions(posix_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(posix_, ignored);
-}
-
 std::string ScratchFolder::Windows(std::string_view name) const {
-    std::string path = WindowsPathOf(posix_) + "\\";
+    std::string path = WindowsPathOf(Posix()) + "\\";
     path += name;
     return path;
 }

@@ -16,22 +16,21 @@
 #include "src/aggregation/FigureRecord.h"
 #include "src/aggregation/NoteLines.h"
 #include "src/report/ReportWriter.h"
+#include "tests/support/TempDir.h"
 
 class XmlOutput;
 
 namespace fsx::report::test {
 
-// A fresh folder under the temporary folder, removed with its contents at the end.
+// The test's temporary folder, reached through its Windows path too.
 class ScratchFolder {
   public:
-    ScratchFolder();
-    ~ScratchFolder();
-    const std::filesystem::path& Posix() const { return posix_; }
+    const std::filesystem::path& Posix() const { return dir_.Path(); }
     // The Windows path of a name inside the folder (Z: stands for the POSIX root).
     std::string Windows(std::string_view name = "") const;
 
   private:
-    std::filesystem::path posix_;
+    fsx::testing::TempDir dir_{"fsx_report"};
 };
 
 std::string WindowsPathOf(const std::filesystem::path& posix);

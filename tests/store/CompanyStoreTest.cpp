@@ -10,7 +10,7 @@
 #include "store/CompanyStore.h"
 #include "store/DocumentReader.h"
 #include "store/DocumentWriter.h"
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ TEST(CompanyStore, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     TempDir dir;
     const std::string fifo = dir.File("company.db");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, std::string("/dev/null"), dir.Path()}) {
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir.Path().string()}) {
         try {
             ReadStore(path);
             ADD_FAILURE() << path;

@@ -13,7 +13,7 @@
 #include "store/CompanyStore.h"
 #include "store/DocumentReader.h"
 #include "store/DocumentWriter.h"
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ TEST(FsExportStoreTool, PipesAndFoldersAreRefusedWithoutWaiting) {
         std::string error;
     } cases[] = {
         {"import '" + fifo + "' '" + dir.File("c.db") + "'", fifo + ": is not a regular file"},
-        {"import '" + dir.Path() + "' '" + dir.File("c.db") + "'", dir.Path() + ": is a directory"},
+        {"import '" + dir.Path().string() + "' '" + dir.File("c.db") + "'", dir.Path().string() + ": is a directory"},
         {"export '" + fifo + "'", fifo + ": is not a regular file"},
         {"list '" + fifo + "'", fifo + ": is not a regular file"},
     };

@@ -7,13 +7,13 @@
 #include <iterator>
 
 #include "framework/tty/TextWidth.h"
-#include "tests/framework/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/tty/Tmux.h"
 
 namespace fsx::tty_testing {
 namespace {
 
-using framework::testing::TempDir;
+using fsx::testing::TempDir;
 
 const std::string kProgram = std::string(FSX_BINARY_DIR) + "/bin/FsExportStd";
 const std::string kStore = std::string(FSX_BINARY_DIR) + "/sample/company.db";

@@ -6,12 +6,12 @@
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"
 #include "framework/PathMapping.h"
-#include "tests/framework/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::framework::tty {
 namespace {
 
-using framework::testing::TempDir;
+using fsx::testing::TempDir;
 
 KeyEvent Key(int vk, bool shift = false, bool ctrl = false, bool alt = false) {
     KeyEvent e;

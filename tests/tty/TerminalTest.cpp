@@ -10,13 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/tty/TextWidth.h"
-#include "tests/framework/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/tty/Tmux.h"
 
 namespace fsx::tty_testing {
 namespace {
 
-using framework::testing::TempDir;
+using fsx::testing::TempDir;
 using nlohmann::json;
 
 const std::string kDriver = std::string(FSX_BINARY_DIR) + "/bin/tty_driver";

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/store/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tools/batch/BatchPlan.h"
 
 namespace fsx::batch {
