@@ -70,6 +70,7 @@ class DuplicateKeyFinder : public nlohmann::json_sax<json> {
 
     std::optional<std::size_t> errorPosition;
     std::string error;
+    std::vector<std::size_t> accountCounts;  // by data set: its last accounts array's size
 
   private:
     struct Frame {
@@ -89,6 +90,14 @@ class DuplicateKeyFinder : public nlohmann::json_sax<json> {
         return true;
     }
     bool Leave() {
+        // The elements of data_sets[i].accounts, so that the reader can reserve them.
+        if (frames_.size() == 4 && frames_[0].object && frames_[0].current == "data_sets" &&
+            !frames_[1].object && frames_[2].object && frames_[2].current == "accounts" &&
+            !frames_[3].object) {
+            const std::size_t dataSet = frames_[1].next - 1;
+            if (accountCounts.size() <= dataSet) accountCounts.resize(dataSet + 1);
+            accountCounts[dataSet] = frames_[3].next;
+        }
         frames_.pop_back();
         return true;
     }
@@ -234,8 +243,29 @@ class RuleChecks {
     }
 };
 
+// A data set's accounts, read one at a time as the text is parsed, with their faults.
+struct StreamedAccounts {
+    std::vector<Account> accounts;
+    std::vector<std::string> faults;
+};
+
 class Reader : public RuleChecks {
   public:
+    // By data set index: the accounts that the parse read (accounts of a data set's last
+    // "accounts" array of the last "data_sets" array, as the parsed tree keeps the last of
+    // keys given twice).
+    std::vector<std::optional<StreamedAccounts>> streamed;
+
+    // Checks one account and keeps it, its faults apart from the others'.
+    void StreamAccount(const json& v, std::size_t dataSet, std::size_t index) {
+        StreamedAccounts& s = *streamed[dataSet];
+        Account a;
+        faults.swap(s.faults);
+        ReadAccount(v, dataSet, index, a);
+        faults.swap(s.faults);
+        s.accounts.push_back(std::move(a));
+    }
+
     // An object whose keys are all known; unknown keys are faults.
     bool Object(const json& v, const std::string& path, std::initializer_list<const char*> known) {
         if (!v.is_object()) {
@@ -543,6 +573,12 @@ class Reader : public RuleChecks {
         if (const json* a = Member(v, "accounts")) {
             if (!a->is_array()) {
                 Fault(Child(path, "accounts"), "must be an array");
+            } else if (index < streamed.size() && streamed[index]) {
+                // Read while the text was parsed; their faults take their place here.
+                StreamedAccounts& s = *streamed[index];
+                for (std::string& f : s.faults) faults.push_back(std::move(f));
+                d.accounts = std::move(s.accounts);
+                s = StreamedAccounts{};
             } else {
                 d.accounts.resize(a->size());
                 for (std::size_t i = 0; i < a->size(); ++i) {
@@ -661,6 +697,149 @@ class ModelChecker : public RuleChecks {
     }
 };
 
+// Builds the document's tree from the parse, except for the accounts of the data sets: each
+// account is built alone, checked and turned into the model as soon as it is parsed, and its
+// tree dropped, so that the tree of a big document never holds its accounts at once (the
+// parsed tree of an account takes many times its text). The tree keeps the "accounts" member
+// as an empty array; the reader takes the accounts read here in its place.
+class AccountStreamingBuilder : public nlohmann::json_sax<json> {
+  public:
+    AccountStreamingBuilder(json& root, Reader& reader, const std::vector<std::size_t>& counts)
+        : tree_(root, false), reader_(reader), counts_(counts) {}
+
+    bool null() override { return Value([&](auto& to) { return to.null(); }); }
+    bool boolean(bool b) override { return Value([&](auto& to) { return to.boolean(b); }); }
+    bool number_integer(number_integer_t n) override {
+        return Value([&](auto& to) { return to.number_integer(n); });
+    }
+    bool number_unsigned(number_unsigned_t n) override {
+        return Value([&](auto& to) { return to.number_unsigned(n); });
+    }
+    bool number_float(number_float_t n, const string_t& text) override {
+        return Value([&](auto& to) { return to.number_float(n, text); });
+    }
+    bool string(string_t& text) override {
+        return Value([&](auto& to) { return to.string(text); });
+    }
+    bool binary(binary_t& b) override { return Value([&](auto& to) { return to.binary(b); }); }
+    bool key(string_t& key) override {
+        if (account_) return account_->key(key);
+        frames_.back().key = key;
+        return tree_.key(key);
+    }
+    bool start_object(std::size_t n) override { return Open(true, n); }
+    bool start_array(std::size_t n) override { return Open(false, n); }
+    bool end_object() override {
+        closing_object_ = true;
+        return Close();
+    }
+    bool end_array() override {
+        closing_object_ = false;
+        return Close();
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        error = e.what();
+        return false;
+    }
+
+    std::string error;
+
+  private:
+    using Tree = nlohmann::detail::json_sax_dom_parser<json>;
+
+    struct Frame {
+        bool object;
+        bool accounts;      // the accounts array of a data set
+        std::string key;    // the current member's key (objects)
+        std::size_t count;  // elements begun (arrays)
+    };
+
+    // The value goes to the account being built, or is an account of its own, or goes to the
+    // tree.
+    template <class Event>
+    bool Value(Event event) {
+        if (account_) return event(*account_);
+        if (InAccounts()) {
+            BeginAccount();
+            const bool ok = event(*account_);
+            EndAccount();
+            return ok;
+        }
+        Begin();
+        return event(tree_);
+    }
+
+    bool Open(bool object, std::size_t n) {
+        if (account_) {
+            ++accountDepth_;
+            return object ? account_->start_object(n) : account_->start_array(n);
+        }
+        if (InAccounts()) {
+            BeginAccount();
+            accountDepth_ = 1;
+            return object ? account_->start_object(n) : account_->start_array(n);
+        }
+        Begin();
+        bool accounts = false;
+        if (!object && frames_.size() == 1 && frames_[0].object && frames_[0].key == "data_sets") {
+            reader_.streamed.clear();  // a later "data_sets" replaces an earlier one
+        }
+        if (!object && frames_.size() == 3 && frames_[0].object &&
+            frames_[0].key == "data_sets" && !frames_[1].object && frames_[2].object &&
+            frames_[2].key == "accounts") {
+            accounts = true;
+            const std::size_t dataSet = frames_[1].count - 1;
+            if (reader_.streamed.size() <= dataSet) reader_.streamed.resize(dataSet + 1);
+            reader_.streamed[dataSet].emplace();
+            if (dataSet < counts_.size()) {
+                reader_.streamed[dataSet]->accounts.reserve(counts_[dataSet]);
+            }
+        }
+        frames_.push_back(Frame{object, accounts, {}, 0});
+        return object ? tree_.start_object(n) : tree_.start_array(n);
+    }
+
+    bool Close() {
+        if (account_) {
+            // The builder's own events; which of the two ends it is, it knows itself.
+            const bool ok = closing_object_ ? account_->end_object() : account_->end_array();
+            if (--accountDepth_ == 0) EndAccount();
+            return ok;
+        }
+        frames_.pop_back();
+        return closing_object_ ? tree_.end_object() : tree_.end_array();
+    }
+
+    bool InAccounts() const { return !frames_.empty() && frames_.back().accounts; }
+
+    // A value begins in the tree: an array counts its elements.
+    void Begin() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
+    }
+
+    void BeginAccount() {
+        ++frames_.back().count;
+        element_ = json();
+        account_.emplace(element_, false);
+    }
+
+    void EndAccount() {
+        account_.reset();
+        reader_.StreamAccount(element_, frames_[1].count - 1, frames_.back().count - 1);
+        element_ = json();
+    }
+
+    Tree tree_;
+    Reader& reader_;
+    const std::vector<std::size_t>& counts_;
+    std::vector<Frame> frames_;
+    std::optional<Tree> account_;  // the account being built
+    json element_;
+    std::size_t accountDepth_ = 0;
+    bool closing_object_ = false;
+};
+
 // Where the text stops being JSON, as a person counts: line and column from 1.
 std::string Position(std::string_view text, std::size_t position) {
     const std::size_t end = position < text.size() ? position : text.size();
@@ -717,14 +896,14 @@ ReadResult ReadDocument(std::string_view jsonText) {
                    : "(document): not a JSON document: " + where + ": " + reason);
         return result;
     }
+    // The second pass builds the tree and reads the accounts on the way.
     json root;
-    try {
-        root = json::parse(jsonText.begin(), jsonText.end());
-    } catch (const json::exception& e) {
-        result.faults.assign(1, std::string("(document): not a JSON document: ") + Reason(e.what()));
+    Reader reader;
+    AccountStreamingBuilder builder(root, reader, duplicates.accountCounts);
+    if (!json::sax_parse(jsonText.begin(), jsonText.end(), &builder)) {
+        result.faults.assign(1, "(document): not a JSON document: " + Reason(builder.error));
         return result;
     }
-    Reader reader;
     Document doc;
     reader.ReadRoot(root, doc);
     for (std::string& f : reader.faults) result.faults.push_back(std::move(f));

@@ -66,6 +66,8 @@ int Import(const std::string& documentPath, const std::string& storePath, bool s
         text = ReadRegularFile(documentPath);
     }
     ReadResult read = ReadDocument(text);
+    // The model holds all that the store needs: the text goes before the store is written.
+    std::string().swap(text);
     if (!read.document) {
         PrintLines(read.faults, "", "faults");
         return 1;

@@ -383,6 +383,73 @@ TEST(DocumentReader, RejectsAKeyGivenTwiceInOneObject) {
     EXPECT_EQ(result.faults[0], "data_sets[0].accounts[1].side: occurs twice in its object");
 }
 
+// A data set's accounts are read one at a time while the text is parsed. Wherever they stand
+// in the text, and whatever the shape around them, the faults are those of the document read
+// as a whole: the last of a key given twice counts, accounts come in their place among the data
+// set's fields, and "accounts" anywhere else is an ordinary member.
+TEST(DocumentReader, AccountsReadWhileParsingKeepTheDocumentsOrder) {
+    const std::string head = R"({"format": "fsexport-store", "version": 1, "current_user": "U001",
+      "users": [ { "id": "U001", "selected": [1, 5] } ], )";
+    const std::string fields = R"("data_id": "D1", "data_no": 5, "company_name": "",
+      "period_start": 20250401, "period_end": 20260331)";
+    const std::string good = R"({ "key": 1, "name": "a", "side": 1, "code": 1 })";
+    const std::string bad = R"({ "key": 2, "name": "b", "side": 9999, "code": 1 })";
+    const struct {
+        std::string dataSets;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {R"("data_sets": [ { "accounts": [ )" + bad + " ], " + fields + R"(, "accounts": [ )" +
+             good + R"(, { "key": 3, "side": 1, "code": 1, "name": 5 } ] } ])",
+         {"data_sets[0].accounts: occurs twice in its object",
+          "data_sets[0].accounts[1] (key 3).name: must be a string"}},
+        {R"("data_sets": [ { )" + fields + R"(, "accounts": [ )" + bad +
+             R"( ] } ], "data_sets": [ { )" + fields + R"(, "accounts": 7 }, { "accounts": [ )" +
+             bad + " ], " + fields + " } ]",
+         {"data_sets: occurs twice in its object",
+          "data_sets[0] (data_id D1).accounts: must be an array",
+          "data_sets[1] (data_id D1).data_id: is also the data_id of data_sets[0]",
+          "data_sets[1].accounts[0] (key 2 b).side: must be an integer from 0 to 255"}},
+        {R"("data_sets": [ { "accounts": [ 1, [ )" + bad + R"( ], null, "x", { "accounts": [ )" +
+             bad + " ] } ], " + fields + " } ]",
+         {"data_sets[0].accounts[0]: must be an object",
+          "data_sets[0].accounts[1]: must be an object",
+          "data_sets[0].accounts[2]: must be an object",
+          "data_sets[0].accounts[3]: must be an object",
+          "data_sets[0].accounts[4].accounts: is not a key of this object",
+          "data_sets[0].accounts[4].key: is required", "data_sets[0].accounts[4].name: is required",
+          "data_sets[0].accounts[4].side: is required",
+          "data_sets[0].accounts[4].code: is required"}},
+        {R"("accounts": [ )" + bad + R"( ], "data_sets": [ [ { )" + fields +
+             R"(, "accounts": [ )" + bad + R"( ] } ], { "faults": { "accounts": [ )" + bad +
+             R"( ] }, "accounts": [], )" + fields + " } ]",
+         {"accounts: is not a key of this object", "data_sets[0]: must be an object",
+          "data_sets[1] (data_id D1).faults.accounts: is not a key of this object"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataSets);
+        const auto result = ReadDocument(head + c.dataSets + "}");
+        EXPECT_FALSE(result.document.has_value());
+        EXPECT_EQ(result.faults, c.faults);
+    }
+    const auto notAnObject = ReadDocument(R"([ { "data_sets": [ { "accounts": [ 1 ] } ] } ])");
+    EXPECT_EQ(notAnObject.faults, std::vector<std::string>{"(document): must be an object"});
+
+    // Accepted, the accounts are the model's in document order, each data set its own.
+    json j = json::parse(head + R"("data_sets": [ { "accounts": [ )" + good + ", " + good +
+                         " ], " + fields + " } ] }");
+    j["data_sets"].push_back(j["data_sets"][0]);
+    j["data_sets"][1]["data_id"] = "D2";
+    j["data_sets"][1]["accounts"] = json::array({json::parse(good), json::parse(good)});
+    j["data_sets"][1]["accounts"][0]["key"] = 7;
+    j["data_sets"][1]["accounts"].erase(1);
+    const auto two = ReadDocument(Text(j));
+    ASSERT_TRUE(two.document.has_value()) << two.faults.front();
+    ASSERT_EQ(two.document->dataSets.size(), 2u);
+    ASSERT_EQ(two.document->dataSets[0].accounts.size(), 2u);
+    ASSERT_EQ(two.document->dataSets[1].accounts.size(), 1u);
+    EXPECT_EQ(two.document->dataSets[1].accounts[0].key, 7);
+}
+
 TEST(DocumentWriter, WritesWhatTheReaderReadsBack) {
     json j = Base();
     j["data_sets"][0]["faults"] = json::parse(R"({"move_next": {"at": 1, "result": 9},
