@@ -3,6 +3,11 @@
 # build folder that holds the program (never ~/.wine): FSX_WINEPREFIX, else the nearest folder
 # above the program that holds CMakeCache.txt, plus /wineprefix. The prefix is made on first use.
 set -euo pipefail
+# Programs that show real windows need an X display: with FSX_WINE_DISPLAY=1 and no DISPLAY they
+# get a virtual one (Xvfb, 1280x1024, 24 bits).
+if [ "${FSX_WINE_DISPLAY:-0}" = 1 ] && [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
 program=$1
 if [ -z "${FSX_WINEPREFIX:-}" ]; then
   dir=$(dirname "$(realpath "$program")")
