@@ -7,6 +7,7 @@
 #include "framework/KeyState.h"
 #include "framework/Session.h"
 #include "framework/WindowStyles.h"
+#include "framework/WindowsChoice.h"
 
 namespace fsx::framework {
 
@@ -95,7 +96,7 @@ std::size_t DialogWindow::IndexOf(const Control& c) const {
 
 // ---- WindowSystem ----
 
-WindowSystem::WindowSystem(Session& session) : session_(session) {}
+WindowSystem::WindowSystem(Session& session) : session_(session), backend_(platform::MakeWindowBackend(*this)) {}
 WindowSystem::~WindowSystem() = default;
 
 HWND WindowSystem::NewHandle() {
@@ -117,6 +118,7 @@ DialogWindow* WindowSystem::CreateDialogWindow(UINT templateId, HWND parent,
     DialogWindow* raw = dialog.get();
     dialogs_[h] = std::move(dialog);
     ForgetLookUps();
+    if (backend_) backend_->Created(*raw);
     return raw;
 }
 
@@ -124,6 +126,7 @@ void WindowSystem::DestroyDialog(HWND h) {
     auto it = dialogs_.find(h);
     if (it == dialogs_.end()) return;
     DialogWindow& d = *it->second;
+    if (backend_) backend_->Destroying(d);
     std::set<HWND> gone{h};
     for (const auto& c : d.controls_) gone.insert(c->Handle());
     posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
@@ -221,6 +224,7 @@ void WindowSystem::ShowDialog(DialogWindow& dialog) {
     dialog.ended_ = false;
     dialog.shownOnce_ = true;
     Raise(dialog);
+    Changed(dialog);
     session_.Notify([&](EventObserver& o) { o.DialogShown(dialog); });
     // The focus that the dialog shows with is part of the dialog event.
     FocusState now = CurrentFocus();
@@ -243,6 +247,10 @@ int WindowSystem::RunModal(DialogWindow& dialog) {
     while (FindDialog(h) != nullptr && !dialog.ended_) {
         DispatchPosted();
         if (FindDialog(h) == nullptr || dialog.ended_) break;
+        if (backend_) {
+            backend_->Idle(dialog);
+            if (FindDialog(h) == nullptr || dialog.ended_) break;
+        }
         Input input = session_.Person().NextInput(dialog);
         ApplyInput(dialog, input);
     }
@@ -258,6 +266,7 @@ void WindowSystem::EndDialog(DialogWindow& dialog, int code) {
     dialog.ended_ = true;
     dialog.endCode_ = code;
     dialog.visible_ = false;
+    Changed(dialog);
     session_.Notify([&](EventObserver& o) { o.DialogEnded(dialog, code); });
     NoteFocus();
 }
@@ -269,6 +278,7 @@ bool WindowSystem::Enable(HWND h, bool enable) {
         bool wasDisabled = !c->enabled_;
         if (c->enabled_ != enable) {
             c->enabled_ = enable;
+            Changed(c->Dialog());
             if (c->Dialog().visible_) {
                 WindowRef ref = RefOf(c->Dialog().Handle());
                 session_.Notify([&](EventObserver& o) { o.EnableChanged(ref, c, enable); });
@@ -280,6 +290,7 @@ bool WindowSystem::Enable(HWND h, bool enable) {
         bool wasDisabled = !d->enabled_;
         if (d->enabled_ != enable) {
             d->enabled_ = enable;
+            Changed(*d);
             if (d->visible_) {
                 WindowRef ref = RefOf(h);
                 session_.Notify([&](EventObserver& o) { o.EnableChanged(ref, nullptr, enable); });
@@ -311,6 +322,7 @@ bool WindowSystem::Show(HWND h, int command) {
     if (Control* c = FindControl(h)) {
         bool was = c->visible_;
         c->visible_ = show;
+        Changed(c->Dialog());
         return was;
     }
     if (DialogWindow* d = FindDialog(h)) {
@@ -318,6 +330,7 @@ bool WindowSystem::Show(HWND h, int command) {
         if (show) ShowDialog(*d);
         else if (was) {
             d->visible_ = false;
+            Changed(*d);
             NoteFocus();
         }
         return was;
@@ -334,12 +347,14 @@ bool WindowSystem::IsVisible(HWND h) const {
 void WindowSystem::SetText(HWND h, std::string text) {
     if (Control* c = FindControl(h)) {
         c->text_ = std::move(text);
+        Changed(c->Dialog());
         if (c->Kind() == ControlKind::Edit) SetSelection(*c, 0, 0);
         return;
     }
     if (DialogWindow* d = FindDialog(h)) {
         if (d->title_ == text) return;
         d->title_ = std::move(text);
+        Changed(*d);
         if (d->visible_) session_.Notify([&](EventObserver& o) { o.CaptionChanged(*d); });
     }
 }
@@ -414,7 +429,10 @@ void WindowSystem::Update(HWND h) {
     if (d == nullptr) {
         if (Control* c = FindControl(h)) d = &c->Dialog();
     }
-    if (d != nullptr && d->visible_) session_.Notify([&](EventObserver& o) { o.Repainted(*d); });
+    if (d != nullptr && d->visible_) {
+        if (backend_) backend_->Repaint(*d);
+        session_.Notify([&](EventObserver& o) { o.Repainted(*d); });
+    }
 }
 
 bool WindowSystem::Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -467,6 +485,17 @@ LRESULT WindowSystem::Send(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT WindowSystem::SendToControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = ModelSendToControl(c, message, wParam, lParam);
+    if (backend_) {
+        if (message >= PBM_SETRANGE && message <= PBM_SETRANGE32 && c.Kind() == ControlKind::ProgressBar)
+            backend_->ProgressMessage(c, message, wParam, lParam);
+        else if (message == EM_LIMITTEXT)
+            Changed(c.Dialog());
+    }
+    return result;
+}
+
+LRESULT WindowSystem::ModelSendToControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam) {
     auto clampPos = [&](int v) { return Clamp(v, c.low_, c.high_); };
     switch (message) {
         case WM_SETTEXT:
@@ -572,6 +601,7 @@ LRESULT WindowSystem::SendToControl(Control& c, UINT message, WPARAM wParam, LPA
 void WindowSystem::FocusControl(Control& control, FocusHow how) {
     DialogWindow& d = control.Dialog();
     d.focus_ = &control;
+    Changed(d);
     if (control.Kind() == ControlKind::Edit) {
         std::size_t len = control.text_.size();
         if (how == FocusHow::Keyboard) {
@@ -588,6 +618,7 @@ void WindowSystem::SetSelection(Control& edit, std::size_t anchor, std::size_t c
     std::size_t len = edit.text_.size();
     edit.anchor_ = std::min(anchor, len);
     edit.caret_ = std::min(caret, len);
+    Changed(edit.Dialog());
     NoteFocus();
 }
 
@@ -598,10 +629,14 @@ void WindowSystem::ReplaceSelection(Control& edit, std::string_view text) {
     std::string insert = cp932::CutAtBoundary(text, room);
     edit.text_.replace(start, end - start, insert);
     edit.anchor_ = edit.caret_ = start + insert.size();
+    Changed(edit.Dialog());
     NoteFocus();
 }
 
-void WindowSystem::SetChecked(Control& control, bool checked) { control.checked_ = checked; }
+void WindowSystem::SetChecked(Control& control, bool checked) {
+    control.checked_ = checked;
+    Changed(control.Dialog());
+}
 
 void WindowSystem::Click(Control& button) {
     DialogWindow& d = button.Dialog();
@@ -616,6 +651,7 @@ void WindowSystem::Click(Control& button) {
             if (k > first && other.StartsGroup()) break;
             if (other.Kind() == ControlKind::AutoRadioButton) other.checked_ = (&other == &button);
         }
+        Changed(d);
     }
     if (FindDialog(dh) != nullptr) Command(d, button.Id());
 }

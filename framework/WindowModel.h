@@ -27,6 +27,7 @@
 #include "framework/Events.h"
 #include "framework/FrontEnd.h"
 #include "framework/Messages.h"
+#include "framework/WindowBackend.h"
 #include "framework/WinTypes.h"
 
 namespace fsx::framework {
@@ -235,8 +236,15 @@ private:
     void ShowDialog(DialogWindow& dialog);
     void DispatchPosted();
     LRESULT SendToControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT ModelSendToControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The real windows behind the model, where the platform shows them; null otherwise.
+    void Changed(DialogWindow& dialog) {
+        if (backend_) backend_->Changed(dialog);
+    }
 
     Session& session_;
+    std::unique_ptr<WindowBackend> backend_;
     std::map<HWND, std::unique_ptr<DialogWindow>> dialogs_;
     std::map<HWND, Control*> controls_;
     // Look-ups come in long runs on the same windows (a progress sweep sends to one bar and

@@ -3,10 +3,19 @@
 // default); the POSIX build always plays the model and has no such option.
 #pragma once
 
+#include <memory>
+
+namespace fsx::framework {
+class WindowBackend;
+class WindowSystem;
+}  // namespace fsx::framework
+
 namespace fsx::platform {
 
 bool HasRealWindows();
 // Called once by RunApplication before its session starts.
 void ShowRealWindows(bool on);
+// The real windows behind a session's window model when they are shown; null otherwise.
+std::unique_ptr<framework::WindowBackend> MakeWindowBackend(framework::WindowSystem& windows);
 
 }  // namespace fsx::platform

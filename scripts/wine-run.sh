@@ -21,4 +21,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   (flock 9; [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1; wineserver -w) 9>"$WINEPREFIX.lock"
 fi
+# The prefix's windows are not handed to a window manager: the virtual display has none, and
+# Wine would wait two seconds for one at every shown window that is hidden or destroyed.
+if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  (flock 9; grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null ||
+     { wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1; wineserver -w; }) 9>"$WINEPREFIX.lock"
+fi
 exec wine "$@"

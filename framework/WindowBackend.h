@@ -1,0 +1,37 @@
+// Real windows behind the window model, where the platform has them (the Windows build with
+// --windows real; platform::MakeWindowBackend in WindowsChoice.h).
+//
+// The model stays the state that the program and the front ends read and the one place that
+// sends the events, so every event of the transcript still goes through WindowSystem. A backend
+// shows that state in real windows: it makes a real dialog with real controls for every dialog
+// of the model, brings them in line with the model whenever the model has changed and the
+// windows are about to be seen (shown, repainted, or a dialog waiting), passes every progress
+// bar message on to the real bar, and runs the system's message loop while a dialog waits.
+#pragma once
+
+#include "framework/WinTypes.h"
+
+namespace fsx::framework {
+
+class Control;
+class DialogWindow;
+
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    // The dialog and its controls were made in the model (before its initialisation).
+    virtual void Created(DialogWindow& dialog) = 0;
+    // The dialog is about to leave the model.
+    virtual void Destroying(DialogWindow& dialog) = 0;
+    // The dialog's state changed: visibility, caption, texts, enabled states, checks, focus,
+    // selection or limits.
+    virtual void Changed(DialogWindow& dialog) = 0;
+    // A progress bar message that the model has carried out on bar.
+    virtual void ProgressMessage(Control& bar, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // UpdateWindow on a shown dialog: it paints now.
+    virtual void Repaint(DialogWindow& dialog) = 0;
+    // The modal loop of the waiting dialog, before it asks the front end for the next input.
+    virtual void Idle(DialogWindow& waiting) = 0;
+};
+
+}  // namespace fsx::framework

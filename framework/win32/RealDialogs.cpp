@@ -1,0 +1,236 @@
+#include "framework/win32/RealDialogs.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/DialogTemplateEx.h"
+#include "framework/Diagnostics.h"
+#include "framework/WindowModel.h"
+#include "framework/win32/Api.h"
+#include "framework/win32/WindowApi.h"
+
+namespace fsx::framework::win32 {
+
+namespace {
+
+using fsx::win32::Window;
+
+// What a real window shows, as last brought in line with the model.
+struct Shown {
+    bool known = false;
+    std::string text;
+    bool enabled = true;
+    bool visible = false;
+    bool checked = false;
+    std::size_t selStart = 0, selEnd = 0;
+    std::size_t limit = 0;
+};
+
+struct RealDialog {
+    Window window = nullptr;
+    std::vector<Window> controls;  // in the model's order
+    std::vector<Shown> shown;
+    Shown frame;
+    const Control* focus = nullptr;
+    bool dirty = true;
+    std::vector<Window> bars;  // the progress bars, whose paints are held
+};
+
+// Held paints of the progress bars are made at most once a frame (60 a second, fewer when a
+// frame's paints take longer than a fifth of it), and whenever a dialog waits: every message
+// still reaches the bar at once, and the bar on the screen is at most a frame behind.
+constexpr std::chrono::milliseconds kFrame{16};
+
+// UTF-16 units of the first bytes of a code page 932 text: the real edit's character offset.
+std::uintptr_t Units(const std::string& text, std::size_t bytes) {
+    return Utf16FromCp932(std::string_view(text).substr(0, bytes)).size();
+}
+
+class RealDialogs final : public WindowBackend, private fsx::win32::DialogListener {
+public:
+    explicit RealDialogs(WindowSystem& windows) : windows_(windows) {}
+    ~RealDialogs() override {
+        for (auto& [model, real] : dialogs_) fsx::win32::DestroyWindowOf(real.window);
+    }
+
+    void Created(DialogWindow& dialog) override {
+        const DialogTemplateBytes bytes = BuildDialogTemplateEx(dialog.Template());
+        Window owner = nullptr;
+        if (DialogWindow* parent = windows_.FindDialog(dialog.Parent())) {
+            if (RealDialog* p = Find(*parent)) owner = p->window;
+        } else if (fsx::win32::IsWindowOf(dialog.Parent())) {
+            owner = dialog.Parent();
+        }
+        Window w = fsx::win32::CreateDialogFromTemplate(bytes.Data(), owner, this);
+        if (w == nullptr) {
+            Diagnose("cannot create the real dialog " + std::to_string(dialog.TemplateId()) + " (error " +
+                     std::to_string(fsx::win32::LastError()) + "); it stays in the window model");
+            return;
+        }
+        RealDialog real;
+        real.window = w;
+        real.controls = fsx::win32::ChildWindows(w);
+        if (real.controls.size() != dialog.Controls().size()) {
+            Diagnose("the real dialog " + std::to_string(dialog.TemplateId()) + " has " +
+                     std::to_string(real.controls.size()) + " controls, its template " +
+                     std::to_string(dialog.Controls().size()) + "; it stays in the window model");
+            fsx::win32::DestroyWindowOf(w);
+            return;
+        }
+        real.shown.resize(real.controls.size());
+        for (std::size_t i = 0; i < real.controls.size(); ++i)
+            if (dialog.Controls()[i]->Kind() == ControlKind::ProgressBar && fsx::win32::HoldPaints(real.controls[i]))
+                real.bars.push_back(real.controls[i]);
+        dialogs_.emplace(&dialog, std::move(real));
+    }
+
+    void Destroying(DialogWindow& dialog) override {
+        auto it = dialogs_.find(&dialog);
+        if (it == dialogs_.end()) return;
+        fsx::win32::DestroyWindowOf(it->second.window);
+        dialogs_.erase(it);
+    }
+
+    void Changed(DialogWindow& dialog) override {
+        RealDialog* real = Find(dialog);
+        if (real == nullptr) return;
+        real->dirty = true;
+        // Showing and hiding happen at once, the rest when the windows are seen next. An ended
+        // dialog is about to be destroyed (a modal one as soon as its loop returns): it is hidden
+        // at the next look, or destroyed before that. (Under Wine without a window manager, hiding
+        // a shown window waits two seconds for the manager; destroying it does not.)
+        if (real->frame.visible != dialog.Visible() && !dialog.Ended()) Sync(dialog, *real);
+    }
+
+    void ProgressMessage(Control& bar, UINT message, WPARAM wParam, LPARAM lParam) override {
+        RealDialog* real = Find(bar.Dialog());
+        if (real == nullptr) return;
+        fsx::win32::SendHoldingPaints(real->controls[bar.Dialog().IndexOf(bar)], message, wParam, lParam);
+    }
+
+    void Repaint(DialogWindow& dialog) override {
+        RealDialog* real = Find(dialog);
+        if (real == nullptr) return;
+        // What the model changed is painted now; what the system invalidates, at the next frame.
+        if (real->dirty) {
+            Sync(dialog, *real);
+            fsx::win32::UpdateWindowOf(real->window);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastFrame_ < frameGap_) return;
+        PaintBars(*real);
+        fsx::win32::PumpMessages(nullptr, nullptr, nullptr, false);
+        // Painting takes at most a fifth of the time: under Wine a paint costs milliseconds.
+        lastFrame_ = std::chrono::steady_clock::now();
+        frameGap_ = std::max<std::chrono::steady_clock::duration>(kFrame, 4 * (lastFrame_ - now));
+    }
+
+    void Idle(DialogWindow& waiting) override {
+        for (auto& [model, real] : dialogs_) {
+            if (real.dirty) Sync(*model, real);
+            PaintBars(real);
+        }
+        RealDialog* real = Find(waiting);
+        fsx::win32::PumpMessages(real != nullptr ? real->window : nullptr, nullptr, nullptr, false);
+    }
+
+private:
+    RealDialog* Find(const DialogWindow& dialog) {
+        auto it = dialogs_.find(&dialog);
+        return it == dialogs_.end() ? nullptr : &it->second;
+    }
+
+    static void PaintBars(RealDialog& real) {
+        for (Window bar : real.bars) fsx::win32::PaintHeld(bar);
+    }
+
+    bool DialogMessage(Window, std::uint32_t, std::uintptr_t, std::intptr_t) override { return false; }
+
+    void Sync(const DialogWindow& dialog, RealDialog& real) {
+        real.dirty = false;
+        const auto& controls = dialog.Controls();
+        for (std::size_t i = 0; i < controls.size(); ++i) SyncControl(*controls[i], real.controls[i], real.shown[i]);
+        Shown& f = real.frame;
+        if (!f.known || f.text != dialog.Title()) {
+            fsx::win32::SetText(real.window, Utf16FromCp932(dialog.Title()));
+            f.text = dialog.Title();
+        }
+        if (!f.known || f.enabled != dialog.Enabled()) {
+            fsx::win32::EnableWindowOf(real.window, dialog.Enabled());
+            f.enabled = dialog.Enabled();
+        }
+        f.known = true;
+        if (f.visible != dialog.Visible()) {
+            fsx::win32::ShowWindowOf(real.window, dialog.Visible());
+            f.visible = dialog.Visible();
+        }
+        // The focus within a shown dialog, then the selection of the focused edit.
+        const Control* focus = dialog.Focus();
+        if (dialog.Visible() && focus != real.focus && focus != nullptr) {
+            fsx::win32::SetFocusTo(real.controls[dialog.IndexOf(*focus)]);
+            real.focus = focus;
+            for (std::size_t i = 0; i < controls.size(); ++i)
+                if (controls[i]->Kind() == ControlKind::Edit) real.shown[i].selStart = real.shown[i].selEnd = SIZE_MAX;
+            if (focus->Kind() == ControlKind::Edit) SyncControl(*focus, real.controls[dialog.IndexOf(*focus)],
+                                                                real.shown[dialog.IndexOf(*focus)]);
+        }
+    }
+
+    static void SyncControl(const Control& c, Window w, Shown& s) {
+        if (!s.known || s.text != c.Text()) {
+            fsx::win32::SetText(w, Utf16FromCp932(c.Text()));
+            s.text = c.Text();
+            s.selStart = s.selEnd = SIZE_MAX;  // setting the text moves the caret
+        }
+        if (!s.known || s.enabled != c.Enabled()) {
+            fsx::win32::EnableWindowOf(w, c.Enabled());
+            s.enabled = c.Enabled();
+        }
+        if (!s.known || s.visible != c.Visible()) {
+            fsx::win32::ShowWindowOf(w, c.Visible());
+            s.visible = c.Visible();
+        }
+        switch (c.Kind()) {
+            case ControlKind::AutoRadioButton:
+                if (!s.known || s.checked != c.Checked()) {
+                    fsx::win32::Send(w, BM_SETCHECK, c.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+                    s.checked = c.Checked();
+                }
+                break;
+            case ControlKind::Edit:
+                // The model holds the limit in bytes; the real edit counts characters, of which
+                // a text has no more than it has bytes, so the model's texts always fit.
+                if (!s.known || s.limit != c.Limit()) {
+                    fsx::win32::Send(w, EM_LIMITTEXT, c.Limit(), 0);
+                    s.limit = c.Limit();
+                }
+                if (s.selStart != c.SelectionStart() || s.selEnd != c.SelectionEnd()) {
+                    const bool caretAtStart = c.Caret() == c.SelectionStart() && c.SelectionStart() != c.SelectionEnd();
+                    const std::uintptr_t a = Units(c.Text(), c.SelectionStart()), e = Units(c.Text(), c.SelectionEnd());
+                    // EM_SETSEL puts the caret at its second position.
+                    if (caretAtStart) fsx::win32::Send(w, EM_SETSEL, e, static_cast<std::intptr_t>(a));
+                    else fsx::win32::Send(w, EM_SETSEL, a, static_cast<std::intptr_t>(e));
+                    s.selStart = c.SelectionStart();
+                    s.selEnd = c.SelectionEnd();
+                }
+                break;
+            default:
+                break;
+        }
+        s.known = true;
+    }
+
+    WindowSystem& windows_;
+    std::map<const DialogWindow*, RealDialog> dialogs_;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    std::chrono::steady_clock::duration frameGap_ = kFrame;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> MakeRealDialogs(WindowSystem& windows) { return std::make_unique<RealDialogs>(windows); }
+
+}  // namespace fsx::framework::win32

@@ -1,0 +1,77 @@
+// The thin layer over the Win32 window API that the real windows are written on (next to Api.h,
+// and like it the only other place that includes <windows.h>). Plain types only; texts are
+// UTF-16. Windows are created as Unicode windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fsx::win32 {
+
+using Window = void*;
+
+// The common controls' classes (the progress bar); true when they are registered.
+bool InitCommonControlsOnce();
+
+// What a real dialog tells its owner: every message its dialog procedure gets (after
+// WM_INITDIALOG), and the answer for those it handles.
+class DialogListener {
+public:
+    virtual ~DialogListener() = default;
+    // true: handled (the dialog procedure answers TRUE).
+    virtual bool DialogMessage(Window dialog, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+};
+
+// CreateDialogIndirectParamW over an in-memory extended template (4-byte aligned); the dialog
+// procedure leaves the focus alone at WM_INITDIALOG. Null on failure (LastError).
+Window CreateDialogFromTemplate(const void* dialogTemplate, Window owner, DialogListener* listener);
+bool DestroyWindowOf(Window w);
+bool IsWindowOf(Window w);
+
+// The child windows in their order (a dialog's controls in template order).
+std::vector<Window> ChildWindows(Window parent);
+
+bool SetText(Window w, const std::u16string& text);
+std::u16string GetText(Window w);
+bool EnableWindowOf(Window w, bool enable);
+bool ShowWindowOf(Window w, bool show);
+Window SetFocusTo(Window w);
+Window FocusedWindow();
+bool UpdateWindowOf(Window w);
+std::intptr_t Send(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+bool Post(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+// A progress bar paints itself at once within PBM_SETPOS and PBM_DELTAPOS (UpdateWindow in the
+// control); under Wine such a paint costs several milliseconds, whatever it paints. A window
+// whose paints are held (HoldPaints) keeps that work back while a message reaches it through
+// SendHoldingPaints: the control's state changes as always, and the paint it asked for waits
+// until PaintHeld. Paints that the system asks for (the window uncovered) go through at once.
+bool HoldPaints(Window w);
+std::intptr_t SendHoldingPaints(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+// Paints w now if a paint was held back; true when it did.
+bool PaintHeld(Window w);
+
+// The dialog's control with that id.
+Window DialogItem(Window dialog, int id);
+
+// A message of the thread's queue, as the key filter sees it.
+struct QueuedMessage {
+    Window window = nullptr;
+    std::uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+// Runs the thread's messages until the queue is empty: each first through filter (true:
+// consumed), then IsDialogMessageW of dialog (when not null), else translated and dispatched.
+// With wait, waits for one message first. Answers false when WM_QUIT came.
+using MessageFilter = bool (*)(void* context, const QueuedMessage& message);
+bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait);
+
+// A key press and release through SendInput (virtual key; modifiers held around it).
+bool SendKey(int virtualKey, bool shift, bool ctrl, bool alt);
+
+// The foreground window; SetForegroundWindow.
+Window Foreground();
+bool BringToForeground(Window w);
+
+}  // namespace fsx::win32
