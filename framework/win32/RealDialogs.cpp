@@ -122,7 +122,7 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (now - lastFrame_ < frameGap_) return;
         PaintBars(*real);
-        fsx::win32::PumpMessages(nullptr, nullptr, nullptr, false);
+        fsx::win32::PumpMessages(nullptr, &RealDialogs::DropInput, this, false);
         // Painting takes at most a fifth of the time: under Wine a paint costs milliseconds.
         lastFrame_ = std::chrono::steady_clock::now();
         frameGap_ = std::max<std::chrono::steady_clock::duration>(kFrame, 4 * (lastFrame_ - now));
@@ -134,13 +134,24 @@ public:
             PaintBars(real);
         }
         RealDialog* real = Find(waiting);
-        fsx::win32::PumpMessages(real != nullptr ? real->window : nullptr, nullptr, nullptr, false);
+        fsx::win32::PumpMessages(real != nullptr ? real->window : nullptr, &RealDialogs::DropInput, this, false);
     }
 
 private:
     RealDialog* Find(const DialogWindow& dialog) {
         auto it = dialogs_.find(&dialog);
         return it == dialogs_.end() ? nullptr : &it->second;
+    }
+
+    // The script plays the person and the model holds what the dialogs show: keys and clicks that
+    // reach the program's real windows otherwise (someone at the virtual display) would change
+    // a real control behind the model's back, so they are dropped.
+    static bool DropInput(void* context, const fsx::win32::QueuedMessage& m) {
+        if (!fsx::win32::IsInputMessage(m.message)) return false;
+        auto* self = static_cast<RealDialogs*>(context);
+        for (const auto& [model, real] : self->dialogs_)
+            if (fsx::win32::IsSelfOrChild(real.window, m.window)) return true;
+        return false;
     }
 
     static void PaintBars(RealDialog& real) {

@@ -110,34 +110,17 @@ bool SetText(Window w, const std::u16string& text) {
     return SetWindowTextW(H(w), reinterpret_cast<const wchar_t*>(text.c_str())) != FALSE;
 }
 
-std::u16string GetText(Window w) {
-    const int n = GetWindowTextLengthW(H(w));
-    if (n <= 0) return {};
-    std::u16string text(static_cast<std::size_t>(n) + 1, u'\0');
-    const int got = GetWindowTextW(H(w), reinterpret_cast<wchar_t*>(text.data()), n + 1);
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return text;
-}
-
 bool EnableWindowOf(Window w, bool enable) { return EnableWindow(H(w), enable ? TRUE : FALSE) != FALSE; }
 
 bool ShowWindowOf(Window w, bool show) { return ShowWindow(H(w), show ? SW_SHOW : SW_HIDE) != FALSE; }
 
 Window SetFocusTo(Window w) { return SetFocus(H(w)); }
 
-Window FocusedWindow() { return GetFocus(); }
-
 bool UpdateWindowOf(Window w) { return UpdateWindow(H(w)) != FALSE; }
 
 std::intptr_t Send(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     return SendMessageW(H(w), message, wParam, lParam);
 }
-
-bool Post(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    return PostMessageW(H(w), message, wParam, lParam) != FALSE;
-}
-
-Window DialogItem(Window dialog, int id) { return GetDlgItem(H(dialog), id); }
 
 bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait) {
     MSG m;
@@ -157,29 +140,13 @@ bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait)
     }
 }
 
-bool SendKey(int virtualKey, bool shift, bool ctrl, bool alt) {
-    INPUT inputs[8] = {};
-    UINT n = 0;
-    auto key = [&](WORD vk, bool up) {
-        inputs[n].type = INPUT_KEYBOARD;
-        inputs[n].ki.wVk = vk;
-        inputs[n].ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-        inputs[n].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        ++n;
-    };
-    if (shift) key(VK_SHIFT, false);
-    if (ctrl) key(VK_CONTROL, false);
-    if (alt) key(VK_MENU, false);
-    key(static_cast<WORD>(virtualKey), false);
-    key(static_cast<WORD>(virtualKey), true);
-    if (alt) key(VK_MENU, true);
-    if (ctrl) key(VK_CONTROL, true);
-    if (shift) key(VK_SHIFT, true);
-    return SendInput(n, inputs, sizeof(INPUT)) == n;
+bool IsInputMessage(std::uint32_t message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) || message == WM_IME_CHAR;
 }
 
-Window Foreground() { return GetForegroundWindow(); }
-
-bool BringToForeground(Window w) { return SetForegroundWindow(H(w)) != FALSE; }
+bool IsSelfOrChild(Window parent, Window w) {
+    return w != nullptr && (w == parent || IsChild(H(parent), H(w)) != FALSE);
+}
 
 }  // namespace fsx::win32

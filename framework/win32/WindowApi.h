@@ -33,14 +33,11 @@ bool IsWindowOf(Window w);
 std::vector<Window> ChildWindows(Window parent);
 
 bool SetText(Window w, const std::u16string& text);
-std::u16string GetText(Window w);
 bool EnableWindowOf(Window w, bool enable);
 bool ShowWindowOf(Window w, bool show);
 Window SetFocusTo(Window w);
-Window FocusedWindow();
 bool UpdateWindowOf(Window w);
 std::intptr_t Send(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-bool Post(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 // A progress bar paints itself at once within PBM_SETPOS and PBM_DELTAPOS (UpdateWindow in the
 // control); under Wine such a paint costs several milliseconds, whatever it paints. A window
 // whose paints are held (HoldPaints) keeps that work back while a message reaches it through
@@ -51,8 +48,6 @@ std::intptr_t SendHoldingPaints(Window w, std::uint32_t message, std::uintptr_t 
 // Paints w now if a paint was held back; true when it did.
 bool PaintHeld(Window w);
 
-// The dialog's control with that id.
-Window DialogItem(Window dialog, int id);
 
 // A message of the thread's queue, as the key filter sees it.
 struct QueuedMessage {
@@ -67,11 +62,9 @@ struct QueuedMessage {
 using MessageFilter = bool (*)(void* context, const QueuedMessage& message);
 bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait);
 
-// A key press and release through SendInput (virtual key; modifiers held around it).
-bool SendKey(int virtualKey, bool shift, bool ctrl, bool alt);
-
-// The foreground window; SetForegroundWindow.
-Window Foreground();
-bool BringToForeground(Window w);
+// A keyboard or mouse-button message (keys, characters, clicks in a client area).
+bool IsInputMessage(std::uint32_t message);
+// w is parent or one of its descendants.
+bool IsSelfOrChild(Window parent, Window w);
 
 }  // namespace fsx::win32
