@@ -6,9 +6,11 @@
 // shows that state in real windows: it makes a real dialog with real controls for every dialog
 // of the model, brings them in line with the model whenever the model has changed and the
 // windows are about to be seen (shown, repainted, or a dialog waiting), passes every progress
-// bar message on to the real bar, and runs the system's message loop while a dialog waits.
+// bar message on to the real bar, runs the system's message loop while a dialog waits, and may
+// carry out the front end's inputs on the real controls.
 #pragma once
 
+#include "framework/FrontEnd.h"
 #include "framework/WinTypes.h"
 
 namespace fsx::framework {
@@ -32,6 +34,9 @@ public:
     virtual void Repaint(DialogWindow& dialog) = 0;
     // The modal loop of the waiting dialog, before it asks the front end for the next input.
     virtual void Idle(DialogWindow& waiting) = 0;
+    // Carries out a front end's input on the real windows, the model taking the outcome from
+    // them; false leaves the input to the model's dialog manager (and its rejections).
+    virtual bool CarryOut(DialogWindow& dialog, const Input& input) = 0;
 };
 
 }  // namespace fsx::framework

@@ -661,6 +661,7 @@ void WindowSystem::Command(DialogWindow& dialog, int id) {
 }
 
 void WindowSystem::ApplyInput(DialogWindow& dialog, const Input& input) {
+    if (backend_ && backend_->CarryOut(dialog, input)) return;
     DialogManager(*this).Apply(dialog, input);
 }
 

@@ -137,6 +137,33 @@ public:
         fsx::win32::PumpMessages(real != nullptr ? real->window : nullptr, &RealDialogs::DropInput, this, false);
     }
 
+    // A text set into an edit goes in as a paste over its whole text (EM_SETSEL, EM_REPLACESEL);
+    // the model takes what the real edit then holds, held to the model's limit in bytes. What
+    // the model would refuse (no such control, disabled, hidden, no edit) is left to it, with
+    // its reasons.
+    bool CarryOut(DialogWindow& dialog, const Input& input) override {
+        if (input.kind != Input::Kind::SetText) return false;
+        RealDialog* real = Find(dialog);
+        Control* c = dialog.FindControl(input.control);
+        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() || c->Kind() != ControlKind::Edit ||
+            (c->Style() & ES_READONLY))
+            return false;
+        const std::size_t index = dialog.IndexOf(*c);
+        Window edit = real->controls[index];
+        if (real->dirty) Sync(dialog, *real);
+        const std::u16string text = Utf16FromCp932(input.text);
+        fsx::win32::Send(edit, EM_SETSEL, 0, -1);
+        fsx::win32::Send(edit, EM_REPLACESEL, FALSE, reinterpret_cast<std::intptr_t>(text.c_str()));
+        const std::string held = fsx::win32::Cp932FromUtf16(fsx::win32::GetText(edit));
+        // What the real edit shows now, until the model says otherwise.
+        Shown& shown = real->shown[index];
+        shown.text = held;
+        shown.selStart = shown.selEnd = SIZE_MAX;
+        windows_.SetSelection(*c, 0, c->Text().size());
+        windows_.ReplaceSelection(*c, held);
+        return true;
+    }
+
 private:
     RealDialog* Find(const DialogWindow& dialog) {
         auto it = dialogs_.find(&dialog);

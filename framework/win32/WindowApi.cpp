@@ -110,6 +110,26 @@ bool SetText(Window w, const std::u16string& text) {
     return SetWindowTextW(H(w), reinterpret_cast<const wchar_t*>(text.c_str())) != FALSE;
 }
 
+std::u16string GetText(Window w) {
+    const int n = GetWindowTextLengthW(H(w));
+    if (n <= 0) return {};
+    std::u16string text(static_cast<std::size_t>(n) + 1, u'\0');
+    const int got = GetWindowTextW(H(w), reinterpret_cast<wchar_t*>(text.data()), n + 1);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
+std::string Cp932FromUtf16(const std::u16string& text) {
+    if (text.empty()) return {};
+    const auto* w = reinterpret_cast<const wchar_t*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int n = WideCharToMultiByte(932, 0, w, length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(932, 0, w, length, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
 bool EnableWindowOf(Window w, bool enable) { return EnableWindow(H(w), enable ? TRUE : FALSE) != FALSE; }
 
 bool ShowWindowOf(Window w, bool show) { return ShowWindow(H(w), show ? SW_SHOW : SW_HIDE) != FALSE; }

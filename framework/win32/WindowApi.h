@@ -33,6 +33,9 @@ bool IsWindowOf(Window w);
 std::vector<Window> ChildWindows(Window parent);
 
 bool SetText(Window w, const std::u16string& text);
+std::u16string GetText(Window w);
+// Code page 932 of a UTF-16 text (characters that it lacks become '?').
+std::string Cp932FromUtf16(const std::u16string& text);
 bool EnableWindowOf(Window w, bool enable);
 bool ShowWindowOf(Window w, bool show);
 Window SetFocusTo(Window w);
