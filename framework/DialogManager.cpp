@@ -57,12 +57,7 @@ void DialogManager::Reject(DialogWindow& dialog, const std::string& reason) {
 }
 
 bool DialogManager::Filter(DialogWindow& dialog, UINT message, WPARAM wParam, HWND target) {
-    if (dialog.handler_ == nullptr) return false;
-    MSG m;
-    m.hwnd = target != nullptr ? target : dialog.Handle();
-    m.message = message;
-    m.wParam = wParam;
-    return dialog.handler_->FilterMessage(m);
+    return windows_.FilterMessage(dialog, message, wParam, target);
 }
 
 void DialogManager::Apply(DialogWindow& dialog, const Input& input) {

@@ -660,6 +660,15 @@ void WindowSystem::Command(DialogWindow& dialog, int id) {
     if (dialog.handler_ != nullptr) dialog.handler_->Command(id);
 }
 
+bool WindowSystem::FilterMessage(DialogWindow& dialog, UINT message, WPARAM wParam, HWND target) {
+    if (dialog.handler_ == nullptr) return false;
+    MSG m;
+    m.hwnd = target != nullptr ? target : dialog.Handle();
+    m.message = message;
+    m.wParam = wParam;
+    return dialog.handler_->FilterMessage(m);
+}
+
 void WindowSystem::ApplyInput(DialogWindow& dialog, const Input& input) {
     if (backend_ && backend_->CarryOut(dialog, input)) return;
     DialogManager(*this).Apply(dialog, input);

@@ -208,6 +208,8 @@ public:
 
     // Input from the front end into the waiting dialog (the dialog manager's rules).
     void ApplyInput(DialogWindow& dialog, const Input& input);
+    // The dialog's key filter (its DialogHandler): true when it consumed the message.
+    bool FilterMessage(DialogWindow& dialog, UINT message, WPARAM wParam, HWND target);
 
     // Modal boxes: the owner's focus comes back afterwards, and that is an event too.
     int ShowMessageBox(const MessageBoxRequest& request);

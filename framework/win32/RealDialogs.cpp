@@ -142,6 +142,8 @@ public:
     // the model would refuse (no such control, disabled, hidden, no edit) is left to it, with
     // its reasons.
     bool CarryOut(DialogWindow& dialog, const Input& input) override {
+        if (input.kind == Input::Kind::Click) return Click(dialog, input);
+        if (input.kind == Input::Kind::Close) return Close(dialog);
         if (input.kind != Input::Kind::SetText) return false;
         RealDialog* real = Find(dialog);
         Control* c = dialog.FindControl(input.control);
@@ -162,6 +164,89 @@ public:
         windows_.SetSelection(*c, 0, c->Text().size());
         windows_.ReplaceSelection(*c, held);
         return true;
+    }
+
+    // A click on a button, after the key filter has seen it: BM_CLICK on the real button, whose
+    // BN_CLICKED is the model's click (focus by mouse, a radio button checked in its group, the
+    // command). Where the real dialog manager checked other radio buttons than the model, that
+    // is said; the real ones then show the model's.
+    bool Click(DialogWindow& dialog, const Input& input) {
+        RealDialog* real = Find(dialog);
+        Control* c = dialog.FindControl(input.control);
+        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() || !c->IsButton()) return false;
+        if (real->dirty) Sync(dialog, *real);
+        const HWND dh = dialog.Handle();
+        if (windows_.FilterMessage(dialog, WM_LBUTTONDOWN, 0, c->Handle())) return true;
+        if (windows_.FindDialog(dh) != &dialog || dialog.Ended()) return true;
+        clicking_ = c;
+        clickingWindow_ = real->controls[dialog.IndexOf(*c)];
+        fsx::win32::Send(clickingWindow_, BM_CLICK, 0, 0);
+        const bool heard = clicking_ == nullptr;
+        clicking_ = nullptr;
+        clickingWindow_ = nullptr;
+        // The button did not say it was clicked: the model clicks it.
+        if (!heard && windows_.FindDialog(dh) == &dialog && !dialog.Ended()) windows_.Click(*c);
+        return true;
+    }
+
+    // The close box: SC_CLOSE to the real dialog, whose WM_CLOSE is the model's close box.
+    bool Close(DialogWindow& dialog) {
+        RealDialog* real = Find(dialog);
+        if (real == nullptr || !dialog.HasCloseBox()) return false;
+        closing_ = &dialog;
+        fsx::win32::Send(real->window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        const bool heard = closing_ == nullptr;
+        closing_ = nullptr;
+        if (!heard && windows_.FindDialog(dialog.Handle()) == &dialog) windows_.Send(dialog.Handle(), WM_CLOSE, 0, 0);
+        return true;
+    }
+
+    bool DialogMessage(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        if (message == WM_COMMAND && clicking_ != nullptr && HIWORD(wParam) == BN_CLICKED &&
+            reinterpret_cast<Window>(lParam) == clickingWindow_) {
+            Control* c = clicking_;
+            clicking_ = nullptr;
+            DialogWindow& dialog = c->Dialog();
+            const std::vector<bool> realChecks = RealChecks(dialog);
+            windows_.Click(*c);
+            CompareChecks(dialog, realChecks);
+            return true;
+        }
+        if (message == WM_CLOSE && closing_ != nullptr) {
+            RealDialog* real = Find(*closing_);
+            if (real != nullptr && real->window == w) {
+                DialogWindow* dialog = closing_;
+                closing_ = nullptr;
+                windows_.Send(dialog->Handle(), WM_CLOSE, 0, 0);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The checks of the real radio buttons, in the model's order (false for other controls).
+    std::vector<bool> RealChecks(const DialogWindow& dialog) {
+        std::vector<bool> checks(dialog.Controls().size(), false);
+        RealDialog* real = Find(dialog);
+        if (real == nullptr) return checks;
+        for (std::size_t i = 0; i < checks.size(); ++i)
+            if (dialog.Controls()[i]->Kind() == ControlKind::AutoRadioButton)
+                checks[i] = fsx::win32::Send(real->controls[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
+        return checks;
+    }
+
+    void CompareChecks(DialogWindow& dialog, const std::vector<bool>& realChecks) {
+        if (windows_.FindDialog(dialog.Handle()) != &dialog) return;
+        const auto& controls = dialog.Controls();
+        for (std::size_t i = 0; i < controls.size() && i < realChecks.size(); ++i) {
+            const Control& c = *controls[i];
+            if (c.Kind() != ControlKind::AutoRadioButton || c.Checked() == realChecks[i]) continue;
+            Diagnose("radio button " + std::to_string(c.Id()) + " of dialog " + std::to_string(dialog.TemplateId()) +
+                     " is " + (realChecks[i] ? "checked" : "unchecked") + " by the real dialog manager, " +
+                     (c.Checked() ? "checked" : "unchecked") + " by the window model");
+            if (RealDialog* real = Find(dialog)) real->shown[i].known = false;
+            Changed(dialog);
+        }
     }
 
 private:
@@ -185,7 +270,6 @@ private:
         for (Window bar : real.bars) fsx::win32::PaintHeld(bar);
     }
 
-    bool DialogMessage(Window, std::uint32_t, std::uintptr_t, std::intptr_t) override { return false; }
 
     void Sync(const DialogWindow& dialog, RealDialog& real) {
         real.dirty = false;
@@ -263,6 +347,9 @@ private:
 
     WindowSystem& windows_;
     std::map<const DialogWindow*, RealDialog> dialogs_;
+    Control* clicking_ = nullptr;  // the button that BM_CLICK is clicking
+    Window clickingWindow_ = nullptr;
+    DialogWindow* closing_ = nullptr;  // the dialog that SC_CLOSE is closing
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::duration frameGap_ = kFrame;
 };

@@ -436,8 +436,11 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
             before, work, check_tool, exp.get("figures_hold", bool(exp.get("report_checks"))))
 
     exp = sc.get("expect", {})
-    if WINE.get("windows") == "real" and "stays in the window model" in proc.stderr:
-        failures.append("a dialog had no real window: " + proc.stderr.strip())
+    if WINE.get("windows") == "real":
+        if "stays in the window model" in proc.stderr:
+            failures.append("a dialog had no real window: " + proc.stderr.strip())
+        if "by the real dialog manager" in proc.stderr:
+            failures.append("the real dialog manager went otherwise: " + proc.stderr.strip())
     if proc.returncode != exp.get("exit", 0):
         failures.append(f"exit status {proc.returncode}, expected {exp.get('exit', 0)}")
     for text in exp.get("stderr", []):
