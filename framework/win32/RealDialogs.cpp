@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/DialogManager.h"
 #include "framework/DialogTemplateEx.h"
 #include "framework/Diagnostics.h"
 #include "framework/WindowModel.h"
@@ -144,6 +145,8 @@ public:
     bool CarryOut(DialogWindow& dialog, const Input& input) override {
         if (input.kind == Input::Kind::Click) return Click(dialog, input);
         if (input.kind == Input::Kind::Close) return Close(dialog);
+        if (input.kind == Input::Kind::Focus) return Focus(dialog, input);
+        if (input.kind == Input::Kind::Key) return Key(dialog, input);
         if (input.kind != Input::Kind::SetText) return false;
         RealDialog* real = Find(dialog);
         Control* c = dialog.FindControl(input.control);
@@ -187,6 +190,64 @@ public:
         // The button did not say it was clicked: the model clicks it.
         if (!heard && windows_.FindDialog(dh) == &dialog && !dialog.Ended()) windows_.Click(*c);
         return true;
+    }
+
+    // A mouse click into a control, after the key filter has seen it: the dialog manager moves
+    // the focus (WM_NEXTDLGCTL), and the caret goes to the end of an edit's text, where the
+    // click puts it.
+    bool Focus(DialogWindow& dialog, const Input& input) {
+        RealDialog* real = Find(dialog);
+        Control* c = dialog.FindControl(input.control);
+        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() || !c->CanTakeFocus()) return false;
+        if (real->dirty) Sync(dialog, *real);
+        const HWND dh = dialog.Handle();
+        if (windows_.FilterMessage(dialog, WM_LBUTTONDOWN, 0, c->Handle())) return true;
+        if (windows_.FindDialog(dh) != &dialog || dialog.Ended()) return true;
+        const std::size_t index = dialog.IndexOf(*c);
+        fsx::win32::Send(real->window, WM_NEXTDLGCTL, reinterpret_cast<std::uintptr_t>(real->controls[index]), TRUE);
+        real->focus = c;
+        real->shown[index].selStart = real->shown[index].selEnd = SIZE_MAX;
+        windows_.FocusControl(*c, FocusHow::Mouse);
+        return true;
+    }
+
+    // A key: pressed on the keyboard (SendInput) of the real dialog, which has the model's
+    // focus; when it arrives, the dialog's key filter and then the dialog manager's rules take it.
+    // The other messages of the keystroke (the modifiers, the releases) are dropped.
+    bool Key(DialogWindow& dialog, const Input& input) {
+        RealDialog* real = Find(dialog);
+        if (real == nullptr) return false;
+        Sync(dialog, *real);
+        if (!fsx::win32::SendKey(real->window, input.key.key, input.key.shift, input.key.ctrl, input.key.alt))
+            return false;
+        pressing_ = &input;
+        pressingDialog_ = &dialog;
+        const auto start = std::chrono::steady_clock::now();
+        while (pressing_ != nullptr && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+            fsx::win32::PumpMessages(nullptr, &RealDialogs::TakeKey, this, false);
+            if (pressing_ != nullptr) fsx::win32::WaitForMessage(10);
+        }
+        if (pressing_ == nullptr) return true;
+        pressing_ = nullptr;
+        Diagnose("the key " + std::to_string(input.key.key) + " did not reach the real dialog " +
+                 std::to_string(dialog.TemplateId()) + "; the window model takes it");
+        return false;
+    }
+
+    static bool TakeKey(void* context, const fsx::win32::QueuedMessage& m) {
+        auto* self = static_cast<RealDialogs*>(context);
+        if (self->pressing_ != nullptr && fsx::win32::IsKeyDown(m.message) &&
+            static_cast<int>(m.wParam) == self->pressing_->key.key) {
+            RealDialog* real = self->Find(*self->pressingDialog_);
+            if (real != nullptr && fsx::win32::IsSelfOrChild(real->window, m.window)) {
+                const Input input = *self->pressing_;
+                DialogWindow& dialog = *self->pressingDialog_;
+                self->pressing_ = nullptr;
+                DialogManager(self->windows_).Apply(dialog, input);
+                return true;
+            }
+        }
+        return DropInput(context, m);
     }
 
     // The close box: SC_CLOSE to the real dialog, whose WM_CLOSE is the model's close box.
@@ -350,6 +411,8 @@ private:
     Control* clicking_ = nullptr;  // the button that BM_CLICK is clicking
     Window clickingWindow_ = nullptr;
     DialogWindow* closing_ = nullptr;  // the dialog that SC_CLOSE is closing
+    const Input* pressing_ = nullptr;  // the key on its way to pressingDialog_
+    DialogWindow* pressingDialog_ = nullptr;
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::duration frameGap_ = kFrame;
 };

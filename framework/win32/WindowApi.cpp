@@ -160,6 +160,34 @@ bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait)
     }
 }
 
+void WaitForMessage(std::uint32_t milliseconds) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+}
+
+bool SendKey(Window w, int virtualKey, bool shift, bool ctrl, bool alt) {
+    SetForegroundWindow(H(w));
+    INPUT inputs[8] = {};
+    UINT n = 0;
+    auto key = [&](int vk, bool up) {
+        inputs[n].type = INPUT_KEYBOARD;
+        inputs[n].ki.wVk = static_cast<WORD>(vk);
+        inputs[n].ki.wScan = static_cast<WORD>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
+        inputs[n].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ++n;
+    };
+    if (shift) key(VK_SHIFT, false);
+    if (ctrl) key(VK_CONTROL, false);
+    if (alt) key(VK_MENU, false);
+    key(virtualKey, false);
+    key(virtualKey, true);
+    if (alt) key(VK_MENU, true);
+    if (ctrl) key(VK_CONTROL, true);
+    if (shift) key(VK_SHIFT, true);
+    return SendInput(n, inputs, sizeof(INPUT)) == n;
+}
+
+bool IsKeyDown(std::uint32_t message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
+
 bool IsInputMessage(std::uint32_t message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
            (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) || message == WM_IME_CHAR;

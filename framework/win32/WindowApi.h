@@ -65,6 +65,16 @@ struct QueuedMessage {
 using MessageFilter = bool (*)(void* context, const QueuedMessage& message);
 bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait);
 
+// Waits until a message comes or milliseconds pass.
+void WaitForMessage(std::uint32_t milliseconds);
+
+// A key pressed and released through SendInput, the modifiers held around it: the keyboard
+// input of the foreground window, whose focused window gets it. The foreground window is set
+// to w first. False when the system took fewer inputs.
+bool SendKey(Window w, int virtualKey, bool shift, bool ctrl, bool alt);
+// The virtual key of a key message.
+bool IsKeyDown(std::uint32_t message);
+
 // A keyboard or mouse-button message (keys, characters, clicks in a client area).
 bool IsInputMessage(std::uint32_t message);
 // w is parent or one of its descendants.

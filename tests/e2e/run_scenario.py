@@ -439,6 +439,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     if WINE.get("windows") == "real":
         if "stays in the window model" in proc.stderr:
             failures.append("a dialog had no real window: " + proc.stderr.strip())
+        if "did not reach the real dialog" in proc.stderr:
+            failures.append("a key did not reach the real dialog: " + proc.stderr.strip())
         if "by the real dialog manager" in proc.stderr:
             failures.append("the real dialog manager went otherwise: " + proc.stderr.strip())
     if proc.returncode != exp.get("exit", 0):
