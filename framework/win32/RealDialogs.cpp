@@ -9,6 +9,7 @@
 #include "framework/DialogManager.h"
 #include "framework/DialogTemplateEx.h"
 #include "framework/Diagnostics.h"
+#include "framework/KeyState.h"
 #include "framework/WindowModel.h"
 #include "framework/win32/Api.h"
 #include "framework/win32/WindowApi.h"
@@ -218,6 +219,7 @@ public:
         RealDialog* real = Find(dialog);
         if (real == nullptr) return false;
         Sync(dialog, *real);
+        CompareMoves(dialog, *real, input.key);
         if (!fsx::win32::SendKey(real->window, input.key.key, input.key.shift, input.key.ctrl, input.key.alt))
             return false;
         pressing_ = &input;
@@ -232,6 +234,32 @@ public:
         Diagnose("the key " + std::to_string(input.key.key) + " did not reach the real dialog " +
                  std::to_string(dialog.TemplateId()) + "; the window model takes it");
         return false;
+    }
+
+    // Where Tab and the arrows move the focus, by the real dialog manager and by the model's:
+    // a difference is said (and fails the real-window tests).
+    void CompareMoves(const DialogWindow& dialog, const RealDialog& real, const KeyStroke& key) {
+        const Control* focus = dialog.Focus();
+        if (focus == nullptr || key.ctrl || key.alt) return;
+        const bool tab = key.key == VK_TAB;
+        const bool arrow = key.key == VK_LEFT || key.key == VK_RIGHT || key.key == VK_UP || key.key == VK_DOWN;
+        if (!tab && !(arrow && focus->Kind() != ControlKind::Edit)) return;
+        const bool previous = tab ? key.shift : key.key == VK_LEFT || key.key == VK_UP;
+        const Window from = real.controls[dialog.IndexOf(*focus)];
+        const Window byReal = tab ? fsx::win32::NextTabItem(real.window, from, previous)
+                                  : fsx::win32::NextGroupItem(real.window, from, previous);
+        const Control* byModel = tab ? DialogManager::NextTabStop(dialog, focus, previous)
+                                     : DialogManager::NextInGroup(dialog, *focus, previous);
+        const Window modelWindow = byModel != nullptr ? real.controls[dialog.IndexOf(*byModel)] : from;
+        if (byReal == modelWindow || (byReal == nullptr && byModel == nullptr)) return;
+        auto name = [&](Window w) {
+            for (std::size_t i = 0; i < real.controls.size(); ++i)
+                if (real.controls[i] == w) return std::to_string(dialog.Controls()[i]->Id());
+            return std::string("none");
+        };
+        Diagnose(std::string(tab ? "Tab" : "an arrow") + " from control " + std::to_string(focus->Id()) + " of dialog " +
+                 std::to_string(dialog.TemplateId()) + " goes to " + name(byReal) + " by the real dialog manager, to " +
+                 name(modelWindow) + " by the window model");
     }
 
     static bool TakeKey(void* context, const fsx::win32::QueuedMessage& m) {
@@ -377,12 +405,18 @@ private:
             s.visible = c.Visible();
         }
         switch (c.Kind()) {
-            case ControlKind::AutoRadioButton:
+            case ControlKind::AutoRadioButton: {
                 if (!s.known || s.checked != c.Checked()) {
                     fsx::win32::Send(w, BM_SETCHECK, c.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
                     s.checked = c.Checked();
                 }
+                // The button control gives a radio button that is clicked or checked the tab stop
+                // (so Tab would stop at the checked one); the template says whether it has one,
+                // and Tab goes by the template, as in the window model.
+                const bool tabStop = (c.Style() & WS_TABSTOP) != 0;
+                if (fsx::win32::HasStyle(w, WS_TABSTOP) != tabStop) fsx::win32::SetStyle(w, WS_TABSTOP, tabStop);
                 break;
+            }
             case ControlKind::Edit:
                 // The model holds the limit in bytes; the real edit counts characters, of which
                 // a text has no more than it has bytes, so the model's texts always fit.

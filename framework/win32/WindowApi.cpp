@@ -160,6 +160,23 @@ bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait)
     }
 }
 
+bool HasStyle(Window w, std::uint32_t bits) {
+    return (static_cast<std::uint32_t>(GetWindowLongW(H(w), GWL_STYLE)) & bits) == bits;
+}
+
+void SetStyle(Window w, std::uint32_t bits, bool on) {
+    const auto style = static_cast<std::uint32_t>(GetWindowLongW(H(w), GWL_STYLE));
+    SetWindowLongW(H(w), GWL_STYLE, static_cast<LONG>(on ? style | bits : style & ~bits));
+}
+
+Window NextTabItem(Window dialog, Window from, bool previous) {
+    return GetNextDlgTabItem(H(dialog), H(from), previous ? TRUE : FALSE);
+}
+
+Window NextGroupItem(Window dialog, Window from, bool previous) {
+    return GetNextDlgGroupItem(H(dialog), H(from), previous ? TRUE : FALSE);
+}
+
 void WaitForMessage(std::uint32_t milliseconds) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
 }

@@ -65,6 +65,15 @@ struct QueuedMessage {
 using MessageFilter = bool (*)(void* context, const QueuedMessage& message);
 bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait);
 
+// Whether the window's style has the bits; sets or clears them.
+bool HasStyle(Window w, std::uint32_t bits);
+void SetStyle(Window w, std::uint32_t bits, bool on);
+
+// The dialog manager's next (or previous) tab stop, and the next (or previous) control of the
+// group, after from (GetNextDlgTabItem, GetNextDlgGroupItem).
+Window NextTabItem(Window dialog, Window from, bool previous);
+Window NextGroupItem(Window dialog, Window from, bool previous);
+
 // Waits until a message comes or milliseconds pass.
 void WaitForMessage(std::uint32_t milliseconds);
 
