@@ -14,16 +14,20 @@ import sys
 
 FRAMEWORK_CORE = ("framework/",)
 NOT_IN_CORE = ("framework/tty/", "framework/script/")
+# The platform services' own headers: each platform folder's, for that folder alone.
+PLATFORM = ("framework/posix/", "framework/win32/")
 
 # Folder -> (prefixes it may include, prefixes it may not include even so). The longest folder
 # that a file lies in decides.
 RULES = {
-    "framework/": (FRAMEWORK_CORE, NOT_IN_CORE),
+    "framework/": (FRAMEWORK_CORE, NOT_IN_CORE + PLATFORM),
+    "framework/posix/": (FRAMEWORK_CORE, NOT_IN_CORE + ("framework/win32/",)),
+    "framework/win32/": (FRAMEWORK_CORE, NOT_IN_CORE + ("framework/posix/",)),
     "framework/script/": (FRAMEWORK_CORE, ("framework/tty/",)),
     "framework/tty/": (FRAMEWORK_CORE, ("framework/script/",)),
-    "store/": (("store/", "framework/"), NOT_IN_CORE),
-    "host/": (("host/", "store/", "framework/"), NOT_IN_CORE),
-    "src/": (("src/", "host/", "framework/"), NOT_IN_CORE),
+    "store/": (("store/", "framework/"), NOT_IN_CORE + PLATFORM),
+    "host/": (("host/", "store/", "framework/"), NOT_IN_CORE + PLATFORM),
+    "src/": (("src/", "host/", "framework/"), NOT_IN_CORE + PLATFORM),
     "main/": (("main/", "src/", "host/", "store/", "framework/"), ()),
     "tools/": (("tools/", "src/", "host/", "store/", "framework/"), ()),
     "bench/": (("bench/", "tools/", "src/", "host/", "store/", "framework/"), ()),

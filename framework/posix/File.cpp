@@ -11,7 +11,7 @@
 
 #include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
-#include "framework/PosixErrors.h"
+#include "framework/posix/PosixErrors.h"
 #include "framework/Win32Files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/PosixErrors.h"
+#include "framework/posix/PosixErrors.h"
 
 #include <cerrno>
 
