@@ -74,11 +74,6 @@ std::optional<std::string> Env(const char* name) {
     return std::string(v);
 }
 
-PathMapping*& Override() {
-    static PathMapping* current = nullptr;
-    return current;
-}
-
 }  // namespace
 
 PathMapping::PathMapping() {
@@ -309,23 +304,6 @@ std::string PathMapping::ProgramPath() const {
     }
     return ToWindows(p).value_or("");
 }
-
-PathMapping& Paths() {
-    if (Override() != nullptr) return *Override();
-    static PathMapping process;
-    return process;
-}
-
-ScopedPathMapping::ScopedPathMapping(PathMapping mapping) : previous_(Override()) {
-    Override() = new PathMapping(std::move(mapping));
-}
-
-ScopedPathMapping::~ScopedPathMapping() {
-    delete Override();
-    Override() = previous_;
-}
-
-PathMapping& ScopedPathMapping::Get() { return *Override(); }
 
 namespace {
 
