@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"

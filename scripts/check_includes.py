@@ -21,6 +21,8 @@ PLATFORM = ("framework/posix/", "framework/win32/")
 # that a file lies in decides.
 RULES = {
     "framework/": (FRAMEWORK_CORE, NOT_IN_CORE + PLATFORM),
+    # The code page 932 toolkit is a library of its own below the framework.
+    "framework/cp932/": (("framework/cp932/",), ()),
     "framework/posix/": (FRAMEWORK_CORE, NOT_IN_CORE + ("framework/win32/",)),
     "framework/win32/": (FRAMEWORK_CORE, NOT_IN_CORE + ("framework/posix/",)),
     "framework/script/": (FRAMEWORK_CORE, ("framework/tty/",)),

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "framework/AsciiText.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Win32Files.h"
 
 namespace fsx::platform {

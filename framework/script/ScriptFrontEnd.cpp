@@ -1,6 +1,6 @@
 #include "framework/script/ScriptFrontEnd.h"
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Session.h"
 #include "framework/WindowModel.h"
 

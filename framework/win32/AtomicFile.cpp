@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "framework/PlatformCommon.h"
 #include "framework/Win32Files.h"

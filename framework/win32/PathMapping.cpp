@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/win32/Api.h"
 
 namespace fsx::platform {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "framework/Controls.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Dialog.h"
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"

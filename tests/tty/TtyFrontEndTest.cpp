@@ -6,7 +6,7 @@
 #include <csignal>
 #include <tuple>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/KeyState.h"
 #include "framework/Session.h"
