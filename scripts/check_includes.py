@@ -45,8 +45,6 @@ RULES = {
 
 # Includes that point upward today, each with its reason; every other one fails.
 EXCEPTIONS = {
-    # The core still picks the script front end by name instead of having it registered.
-    ("framework/ProgramMain.cpp", "framework/script/ScriptFrontEnd.h"),
     # Terminal tests that lay out and run the program's own dialog templates.
     ("tests/tty/DialogLayoutTest.cpp", "src/resources/DialogTemplates.h"),
     ("tests/tty/TtyFrontEndTest.cpp", "src/resources/DialogTemplates.h"),
