@@ -35,7 +35,9 @@ RULES = {
     "bench/": (("bench/", "tools/", "src/", "host/", "store/", "framework/"), ()),
     "tests/support/": (("tests/support/",), ()),
     "tests/framework/": (("tests/framework/", "tests/support/", "framework/"), ("framework/tty/",)),
-    "tests/tty/": (("tests/tty/", "tests/framework/", "tests/support/", "framework/"), ()),
+    "tests/tty/": (("tests/tty/", "tests/framework/", "tests/support/", "framework/"), ("tests/tty/program/",)),
+    # The terminal front end over the program's own templates: the program's layer.
+    "tests/tty/program/": (("tests/tty/", "tests/framework/", "tests/support/", "src/", "framework/"), ()),
     "tests/store/": (("tests/store/", "tests/support/", "store/", "framework/"), NOT_IN_CORE),
     "tests/host/": (("tests/host/", "tests/support/", "host/", "store/", "framework/"), NOT_IN_CORE),
     "tests/tools/": (("tests/", "tools/", "src/", "host/", "store/", "framework/"), ()),
@@ -43,13 +45,8 @@ RULES = {
     "tests/": (("tests/", "src/", "host/", "store/", "framework/"), ("framework/tty/",)),
 }
 
-# Includes that point upward today, each with its reason; every other one fails.
-EXCEPTIONS = {
-    # Terminal tests that lay out and run the program's own dialog templates.
-    ("tests/tty/DialogLayoutTest.cpp", "src/resources/DialogTemplates.h"),
-    ("tests/tty/TtyFrontEndTest.cpp", "src/resources/DialogTemplates.h"),
-    ("tests/tty/TtyDriver.cpp", "src/resources/DialogTemplates.h"),
-}
+# Includes that point upward, each with its reason; every other one fails. None today.
+EXCEPTIONS = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCES = (".cpp", ".h")

@@ -12,7 +12,7 @@
 #include "framework/Session.h"
 #include "src/resources/DialogTemplates.h"
 #include "tests/tty/FakeTerminal.h"
-#include "tests/tty/SampleDialogs.h"
+#include "tests/tty/program/SampleDialogs.h"
 
 namespace fsx::framework::tty {
 namespace {

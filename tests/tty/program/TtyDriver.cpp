@@ -26,7 +26,7 @@
 #include "framework/script/ScriptFrontEnd.h"
 #include "framework/tty/TtyFrontEnd.h"
 #include "src/resources/DialogTemplates.h"
-#include "tests/tty/SampleDialogs.h"
+#include "tests/tty/program/SampleDialogs.h"
 
 namespace {
 
