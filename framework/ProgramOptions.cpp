@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "framework/WindowsChoice.h"
+
 namespace fsx::framework {
 
 namespace {
@@ -87,6 +89,8 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     o.script = fromEnv("FSEXPORT_SCRIPT");
     o.transcript = fromEnv("FSEXPORT_TRANSCRIPT");
     if (auto noMouse = fromEnv("FSEXPORT_NO_MOUSE")) o.noMouse = *noMouse != "0";
+    const bool realWindows = platform::HasRealWindows();
+    if (realWindows) o.windows = fromEnv("FSEXPORT_WINDOWS").value_or("real");
     if (auto drives = fromEnv("FSEXPORT_DRIVES"))
         for (const std::string& e : SplitEntries(*drives)) {
             auto d = platform::ParseDriveOption(e, error);
@@ -129,6 +133,7 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
         const OptionRegistration* option = nullptr;
         for (const OptionRegistration& r : registered)
             if (r.name == name) option = &r;
+        known = known || (realWindows && name == "windows");
         if (!known && option == nullptr) return fail("unknown option " + arg);
         if (!hasValue) {
             if (i + 1 >= args.size()) return fail("--" + name + " needs a value");
@@ -139,6 +144,7 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
         } else if (name == "ui") o.ui = value;
         else if (name == "script") o.script = value;
         else if (name == "transcript") o.transcript = value;
+        else if (name == "windows") o.windows = value;
         else if (name == "drive") {
             auto d = platform::ParseDriveOption(value, error);
             if (!d) return fail("--drive: " + error);
@@ -150,6 +156,8 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
         }
     }
     if (o.ui != "auto" && o.ui != "tty" && o.ui != "script") return fail("--ui takes auto, tty or script, not \"" + o.ui + "\"");
+    if (realWindows && o.windows != "real" && o.windows != "model")
+        return fail("--windows takes real or model, not \"" + o.windows + "\"");
     for (const OptionRegistration& option : registered)
         if (option.finish)
             if (std::string why = option.finish(o.Registered(option.name)); !why.empty()) return fail(why);
@@ -186,6 +194,10 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "                                   ramdisk or unknown; Z: is / unless mapped\n"
         "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n" +
         platform::PathOptionsUsageNote() +
+        std::string(platform::HasRealWindows()
+                        ? "  --windows real|model             real windows, or the portable window model\n"
+                          "                                   [FSEXPORT_WINDOWS] (default real)\n"
+                        : "") +
         std::string(tty ? "  --no-mouse                       the terminal leaves the mouse alone [FSEXPORT_NO_MOUSE]\n" : "") +
         "  --help, --version\n"
         "\n"

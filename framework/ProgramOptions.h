@@ -8,6 +8,7 @@
 //   --drive L=DIR[,TYPE][,ro]        FSEXPORT_DRIVES (entries separated by ';')
 //   --share \\SERVER\SHARE=DIR[,ro]  FSEXPORT_SHARES (likewise)
 //   --no-mouse         FSEXPORT_NO_MOUSE    the terminal front end leaves the mouse alone
+//   --windows MODE     FSEXPORT_WINDOWS     real or model (Windows builds only; default real)
 //   --help, --version; "--" ends the options; "--name=value" is taken as "--name value".
 //
 // A registered option comes before the framework's own ones: its environment variable is read
@@ -43,6 +44,8 @@ struct ProgramOptions {
     // The value given for a registered option (the command line's, else a non-empty one of the
     // environment), or nothing.
     std::optional<std::string> Registered(const std::string& name) const;
+    // "real" or "model" where the build has real windows (platform::HasRealWindows), else empty.
+    std::string windows;
 
     // The arguments joined with single blanks (UTF-8).
     std::string CommandLineText() const;
