@@ -72,7 +72,8 @@ A scenario is data (scenarios/NAME.json):
 With --wine RUNNER the scenario runs against the Windows executables (NAME.exe, and the store
 tool) through that runner, in the Wine prefix given by --wine-prefix: paths are handed over
 in Windows form on Z:, the windows are the window model unless --windows real says otherwise
-(on a virtual display unless DISPLAY is set), and a "--drive L=DIR" option becomes the prefix's drive L: (a link in
+(on a virtual display unless DISPLAY is set; --compare-windows runs it on both and wants the
+same transcript and byte-identical reports), and a "--drive L=DIR" option becomes the prefix's drive L: (a link in
 its dosdevices folder, removed afterwards), since Windows has no drive option. A scenario that
 needs what Wine cannot give (a drive type or a read-only drive, shares, symbolic links,
 permission bits) is skipped there (exit status 77).
