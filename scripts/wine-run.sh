@@ -17,8 +17,16 @@ if [ -z "${FSX_WINEPREFIX:-}" ]; then
 fi
 export WINEPREFIX=$FSX_WINEPREFIX WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+# Windows that no window manager manages: without one (Xvfb), Wine waits two seconds for each
+# managed window it hides, which every message box and dialog pays when it closes.
+unmanaged() {
+  grep -qs '^"Managed"="N"' "$WINEPREFIX/user.reg" ||
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
-  (flock 9; [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1; wineserver -w) 9>"$WINEPREFIX.lock"
+  (flock 9; [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; unmanaged; }; wineserver -w) 9>"$WINEPREFIX.lock"
+elif [ "${FSX_WINE_DISPLAY:-0}" = 1 ]; then
+  unmanaged  # a prefix made before; the registry reaches user.reg when its server ends
 fi
 exec wine "$@"

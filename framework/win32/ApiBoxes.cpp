@@ -19,8 +19,11 @@ namespace fsx::win32 {
 namespace {
 
 constexpr UINT kTickMs = 20;
-// A box still waiting this many ticks after it was answered gets its command again.
+// A box still waiting this many ticks after it was answered gets its command again; a file
+// dialog that still waits after kGiveUpTicks has not taken the name (a pattern such as "*.x"
+// only filters its list) and is cancelled.
 constexpr unsigned kRepeatTicks = 50;
+constexpr unsigned kGiveUpTicks = 150;
 
 struct Watch {
     std::vector<HWND> before;  // the thread's windows before the box
@@ -140,8 +143,14 @@ void Act(Watch& w) {
         Press(box, IDCANCEL, false);
         return;
     }
-    if (++w.ticks >= kRepeatTicks) {
+    ++w.ticks;
+    if (w.outcome != nullptr && w.command == IDOK && w.ticks >= kGiveUpTicks) {
+        w.refused = true;
+        w.refusal = "the dialog did not take the name";
+        w.command = IDCANCEL;
         w.ticks = 0;
+        Press(box, IDCANCEL, false);
+    } else if (w.ticks % kRepeatTicks == 0) {
         Press(box, w.command, true);
     }
 }

@@ -150,6 +150,22 @@ TEST(RealBoxes, InitialNameTheDialogRefusesStillOpensTheDialog) {
     EXPECT_EQ(o.paths, (std::vector<std::string>{folder.Windows() + "\\report.XML"}));
 }
 
+// A name that the model takes and the real dialog refuses (a character no file name holds): the
+// dialog's own box is closed, the dialog cancelled, and the run is told.
+TEST(RealBoxes, NameTheRealDialogRefusesCancelsIt) {
+    Folder folder;
+    Outcome o = Play(true, "save a<b\nsave c*d\n", folder.Windows(), [](Outcome& out, const std::string& at) {
+        out.paths.push_back(Save(at, "", kProgramFlags));
+        out.paths.push_back(Save(at, "", kProgramFlags));  // a pattern only filters the dialog's list
+    });
+    EXPECT_EQ(o.paths, (std::vector<std::string>{"", ""}));
+    ASSERT_EQ(o.diagnostics.size(), 2u);
+    EXPECT_NE(o.diagnostics[0].find("the file dialog refused \"" + folder.Windows() + "\\a<b.XML\""), std::string::npos)
+        << o.diagnostics[0];
+    EXPECT_NE(o.diagnostics[1].find("did not take the name"), std::string::npos) << o.diagnostics[1];
+    EXPECT_NE(o.transcript.find(R"("result":null)"), std::string::npos);
+}
+
 // What the real dialog itself does with the program's flags, and why it gets others.
 TEST(RealBoxes, ProgramsFlagsWouldMakeTheRealDialogAskAgain) {
     Folder folder;
