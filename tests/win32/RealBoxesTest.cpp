@@ -120,7 +120,7 @@ TEST(RealBoxes, ScriptThatDoesNotFitGetsTheFallbackAnswers) {
 TEST(RealBoxes, SaveDialogReturnsThePathTheModelResolves) {
     Folder folder;
     std::ofstream(fs::path(folder.Windows()) / "old.xml") << "old";
-    const std::string japanese = cp932::FromUtf8("決算書");
+    const std::string japanese = cp932::FromUtf8("表示決算書");  // 表 ends in the byte of a backslash
     const std::string script = "save report\n"                          // relative, no extension
                                "save " + folder.Windows() + "\\old.xml\n"  // an existing file, no second question
                                "save notes.txt\n"                          // an extension of its own
