@@ -180,10 +180,16 @@ bool IsWindowHandle(Handle h) { return h != nullptr && IsWindow(static_cast<HWND
 
 int ShowMessageBox(Handle owner, const char* text, const char* caption, std::uint32_t type,
                    const std::function<int()>* answer) {
-    if (answer == nullptr) return MessageBoxA(Owner(owner), text, caption, type);
-    Watch w;
-    w.button = answer;
-    return Watched(w, [&] { return MessageBoxA(Owner(owner), text, caption, type); });
+    int result = 0;
+    if (answer == nullptr) {
+        result = MessageBoxA(Owner(owner), text, caption, type);
+    } else {
+        Watch w;
+        w.button = answer;
+        result = Watched(w, [&] { return MessageBoxA(Owner(owner), text, caption, type); });
+    }
+    // A box that cannot be made answers 0, or -1 as the dialog it could not make would.
+    return result > 0 ? result : 0;
 }
 
 FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec, const std::function<std::optional<std::string>()>* answer) {

@@ -63,10 +63,12 @@ public:
         if (!outcome.refusal.empty())
             Diagnose("the file dialog refused \"" + cp932::ToUtf8Lossy(outcome.typed.value_or("")) +
                      "\": " + cp932::ToUtf8Lossy(outcome.refusal));
-        if (outcome.error != 0) {
+        if (!byPerson && !outcome.answered) {
+            // The dialog ended before it ever waited for input: it could not be shown.
             Diagnose("cannot show the file dialog (error " + Hex(outcome.error) + ")");
-            if (!byPerson && !outcome.answered) return person.AnswerFileDialog(request);
+            return person.AnswerFileDialog(request);
         }
+        if (outcome.error != 0) Diagnose("the file dialog failed (error " + Hex(outcome.error) + ")");
         return std::nullopt;
     }
 };

@@ -2,6 +2,7 @@
 // answers, paths and transcripts as the window model gives for the same script.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -186,6 +187,23 @@ TEST(RealBoxes, ProgramsFlagsWouldMakeTheRealDialogAskAgain) {
     fsx::win32::FileDialogOutcome taken = fsx::win32::ShowFileDialog(spec, &answer);
     EXPECT_EQ(taken.path, existing);
     EXPECT_TRUE(taken.refusal.empty());
+}
+
+// Without a display no real box can be made: the script's answers hold as on the model, and
+// stderr says why. (ctest runs this one on its own with DISPLAY empty; on a display it is skipped.)
+TEST(RealBoxesWithoutDisplay, AnswersComeFromTheScript) {
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0') GTEST_SKIP() << "a display is there";
+    Folder folder;
+    Outcome o = Play(true, "answer yes\nsave report\n", folder.Windows(), [](Outcome& out, const std::string& at) {
+        out.answers.push_back(MessageBoxA(nullptr, "go on?", "caption", MB_YESNO));
+        out.paths.push_back(Save(at, "", kProgramFlags));
+    });
+    EXPECT_EQ(o.answers, (std::vector<int>{IDYES}));
+    EXPECT_EQ(o.paths, (std::vector<std::string>{folder.Windows() + "\\report.XML"}));
+    ASSERT_EQ(o.diagnostics.size(), 2u);
+    EXPECT_NE(o.diagnostics[0].find("cannot show a message box"), std::string::npos) << o.diagnostics[0];
+    EXPECT_NE(o.diagnostics[1].find("cannot show the file dialog"), std::string::npos) << o.diagnostics[1];
 }
 
 TEST(RealBoxes, FilterAndFlagsForTheRealDialog) {
