@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/FileDialog.h"
 #include "framework/win32/Api.h"

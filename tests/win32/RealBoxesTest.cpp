@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/script/ScriptSession.h"
