@@ -4,9 +4,12 @@ that both runs tell the same story: each passes the scenario's own expectations,
 transcripts are equal line for line (the work folders' names aside) and every file the runs
 leave in their work folders (the reports among them) is equal byte for byte.
 
-  compare_windows.py --bin DIR --store-tool EXE --wine RUNNER --wine-prefix DIR SCENARIO
+  compare_windows.py --bin DIR --store-tool EXE --wine RUNNER --wine-prefix DIR
+                     --display-prefix DIR SCENARIO
 
-The runs are those of run_scenario.py (--keep), which this script calls for each mode.
+The runs are those of run_scenario.py (--keep), which this script calls for each mode; the
+real windows run on a virtual display (FSX_WINE_DISPLAY=1) in the prefix given by
+--display-prefix, since a Wine session draws on the display of the program that began it.
 """
 
 import argparse
@@ -22,8 +25,9 @@ KEPT = re.compile(r"^(\S+): work folder kept at (\S+)$")
 
 def play(args, windows):
     """Runs the scenario in one mode; the work folder of each edition, and the failures."""
+    prefix = args.display_prefix if windows == "real" else args.wine_prefix
     cmd = [sys.executable, os.path.join(HERE, "run_scenario.py"), "--keep", "--bin", args.bin,
-           "--store-tool", args.store_tool, "--wine", args.wine, "--wine-prefix", args.wine_prefix,
+           "--store-tool", args.store_tool, "--wine", args.wine, "--wine-prefix", prefix,
            "--windows", windows, args.scenario]
     env = dict(os.environ)
     if windows == "real":
@@ -40,13 +44,14 @@ def play(args, windows):
 
 
 def files_of(work):
-    """Relative path -> bytes of every file below the work folder, but the program's copy."""
+    """Relative path -> bytes of every file below the work folder, but the program's copy and
+    the temporary folder (which holds the Wine session's sockets)."""
     found = {}
     for folder, _, names in os.walk(work):
         for name in names:
             path = os.path.join(folder, name)
             rel = os.path.relpath(path, work)
-            if rel.split(os.sep)[0] == "program" or os.path.islink(path):
+            if rel.split(os.sep)[0] in ("program", "tmp") or os.path.islink(path):
                 continue
             with open(path, "rb") as f:
                 found[rel] = f.read()
@@ -89,6 +94,7 @@ def main():
     ap.add_argument("--store-tool", required=True)
     ap.add_argument("--wine", required=True)
     ap.add_argument("--wine-prefix", required=True)
+    ap.add_argument("--display-prefix", required=True)
     ap.add_argument("scenario")
     args = ap.parse_args()
     model, failures, status = play(args, "model")
