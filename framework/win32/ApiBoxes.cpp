@@ -159,15 +159,17 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (watching != nullptr) Act(*watching);
 }
 
-// Watches while call runs the box's modal loop.
+// Watches while call runs the box's modal loop. Without a timer nobody could answer the box:
+// it is not shown, and the call answers as a box that could not be made (0, FALSE).
 template <class F>
 auto Watched(Watch& w, F call) {
     w.before = ThreadWindows();
+    const UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, Tick);
+    if (timer == 0) return decltype(call()){};
     Watch* outer = watching;
     watching = &w;
-    const UINT_PTR timer = SetTimer(nullptr, 0, kTickMs, Tick);
     auto result = call();
-    if (timer != 0) KillTimer(nullptr, timer);
+    KillTimer(nullptr, timer);
     watching = outer;
     return result;
 }
