@@ -72,8 +72,7 @@ A scenario is data (scenarios/NAME.json):
 With --wine RUNNER the scenario runs against the Windows executables (NAME.exe, and the store
 tool) through that runner, in the Wine prefix given by --wine-prefix: paths are handed over
 in Windows form on Z:, the windows are the window model unless --windows real says otherwise
-(on a virtual display unless DISPLAY is set; --compare-windows runs it on both and wants the
-same transcript and byte-identical reports), and a "--drive L=DIR" option becomes the prefix's drive L: (a link in
+(on a virtual display unless DISPLAY is set; compare_windows.py plays both), and a "--drive L=DIR" option becomes the prefix's drive L: (a link in
 its dosdevices folder, removed afterwards), since Windows has no drive option. A scenario that
 needs what Wine cannot give (a drive type or a read-only drive, shares, symbolic links,
 permission bits) is skipped there (exit status 77).
@@ -207,9 +206,7 @@ def contains(actual, expected):
     return actual == expected and type(actual) is type(expected)
 
 
-def run_edition(scenario, edition, bin_dir, store_tool, keep, check_tool=None, record=None):
-    """With record (a list), each run's transcript and the reports in the work folder after it
-    are appended to it, the work folder's path written as $WORK."""
+def run_edition(scenario, edition, bin_dir, store_tool, keep, check_tool=None):
     work = tempfile.mkdtemp(prefix="fsx-e2e-")
     try:
         names = {"EDITION": edition, "PRODUCT": PRODUCTS[edition],
@@ -223,8 +220,6 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep, check_tool=None, r
             sc = merge(base, run)
             for line in run_once(sc, edition, bin_dir, store_tool, work, n, check_tool):
                 failures.append(line if len(runs) == 1 else f"run {n + 1}: {line}")
-            if record is not None:
-                record.append(recorded_run(work, n))
             if failures:
                 break
         return failures
@@ -233,55 +228,6 @@ def run_edition(scenario, edition, bin_dir, store_tool, keep, check_tool=None, r
             print(f"{edition}: work folder kept at {work}")
         else:
             shutil.rmtree(work, ignore_errors=True)
-
-
-def recorded_run(work, n):
-    """The transcript of run n and the reports in the work folder, with $WORK for the folder."""
-    names = [windows_path(work), work]
-    names.append(json.dumps(names[0])[1:-1])  # as the transcript writes it
-    transcript = os.path.join(work, f"transcript{n}.jsonl")
-    text = ""
-    if os.path.exists(transcript):
-        with open(transcript, encoding="utf-8") as f:
-            text = f.read()
-    for name in sorted(names, key=len, reverse=True):
-        text = text.replace(name, "$WORK")
-    reports = {}
-    for path in xml_files(work):
-        with open(path, "rb") as f:
-            reports[os.path.relpath(path, work)] = f.read()
-    return {"transcript": text.splitlines(), "reports": reports}
-
-
-def compare_windows(scenario, edition, args):
-    """The scenario on the window model and on real windows: both pass, with the same
-    transcript and byte-identical reports."""
-    runs = {}
-    for mode in ("model", "real"):
-        WINE["windows"] = mode
-        runs[mode] = []
-        failures = run_edition(scenario, edition, args.bin, args.store_tool, args.keep,
-                               args.check_tool, runs[mode])
-        if failures:
-            return [f"--windows {mode}: {line}" for line in failures]
-    failures = []
-    for n, (model, real) in enumerate(zip(runs["model"], runs["real"])):
-        a, b = model["transcript"], real["transcript"]
-        if not a:
-            failures.append(f"run {n + 1}: no transcript to compare")
-        for i in range(max(len(a), len(b))):
-            x = a[i] if i < len(a) else None
-            y = b[i] if i < len(b) else None
-            if x != y:
-                failures.append(f"run {n + 1}, event {i}: model {x}, real windows {y}")
-                break
-        if sorted(model["reports"]) != sorted(real["reports"]):
-            failures.append(f"run {n + 1}: reports {sorted(model['reports'])} on the model, "
-                            f"{sorted(real['reports'])} on real windows")
-        for name, content in model["reports"].items():
-            if real["reports"].get(name, content) != content:
-                failures.append(f"run {n + 1}: {name} differs between the model and real windows")
-    return failures
 
 
 def write_file(path, content):
@@ -665,28 +611,20 @@ def main():
     ap.add_argument("--wine-prefix", help="the Wine prefix whose drives the scenario maps")
     ap.add_argument("--windows", default="model",
                     help="under Wine: real windows, or the window model (the default)")
-    ap.add_argument("--compare-windows", action="store_true",
-                    help="under Wine: run on the window model and on real windows (on a virtual "
-                         "display), and compare the transcripts and the reports")
     ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
     ap.add_argument("scenario")
     args = ap.parse_args()
-    if args.compare_windows and not args.wine:
-        ap.error("--compare-windows needs --wine")
     if args.wine:
         WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows)
-        if args.windows == "real" or args.compare_windows:
+        if args.windows == "real":
             os.environ["FSX_WINE_DISPLAY"] = "1"  # real windows need a display
     with open(args.scenario, encoding="utf-8") as f:
         scenario = json.load(f)
     passed = failed = 0
     for edition in scenario.get("editions", ["FsExportStd", "FsExportWel"]):
         try:
-            if args.compare_windows:
-                failures = compare_windows(scenario, edition, args)
-            else:
-                failures = run_edition(scenario, edition, args.bin, args.store_tool, args.keep,
-                                       args.check_tool)
+            failures = run_edition(scenario, edition, args.bin, args.store_tool, args.keep,
+                                   args.check_tool)
         except Unsupported as e:
             print(f"skip {os.path.basename(args.scenario)} [{edition}]: Wine cannot give {e}")
             return SKIPPED
