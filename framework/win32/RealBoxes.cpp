@@ -6,6 +6,7 @@
 #include "framework/Diagnostics.h"
 #include "framework/FileDialog.h"
 #include "framework/win32/Api.h"
+#include "framework/win32/RealDialogs.h"
 
 namespace fsx::framework::win32 {
 
@@ -32,7 +33,8 @@ public:
             return person.AnswerMessageBox(request);
         };
         const bool byPerson = person.PersonAtRealWindows();
-        const int shown = fsx::win32::ShowMessageBox(request.owner, request.text.c_str(), request.caption.c_str(),
+        const int shown = fsx::win32::ShowMessageBox(RealWindowOf(request.owner), request.text.c_str(),
+                                                     request.caption.c_str(),
                                                      request.type, byPerson ? nullptr : &answer);
         if (shown != 0) return shown;
         // No box could be shown: the answer is the one the model would have had.
@@ -44,7 +46,7 @@ public:
     std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, FrontEnd& person) override {
         fsx::win32::FileDialogSpec spec;
         spec.open = request.open;
-        spec.owner = request.owner;
+        spec.owner = RealWindowOf(request.owner);
         spec.title = request.title;
         spec.filter = DialogFilter(request.filter);
         spec.defExt = request.defExt;

@@ -51,10 +51,14 @@ std::uintptr_t Units(const std::string& text, std::size_t bytes) {
     return Utf16FromCp932(std::string_view(text).substr(0, bytes)).size();
 }
 
+class RealDialogs;
+RealDialogs* current = nullptr;  // the innermost session's real windows
+
 class RealDialogs final : public WindowBackend, private fsx::win32::DialogListener {
 public:
-    explicit RealDialogs(WindowSystem& windows) : windows_(windows) {}
+    explicit RealDialogs(WindowSystem& windows) : windows_(windows), previous_(current) { current = this; }
     ~RealDialogs() override {
+        current = previous_;
         for (auto& [model, real] : dialogs_) fsx::win32::DestroyWindowOf(real.window);
     }
 
@@ -338,6 +342,12 @@ public:
         }
     }
 
+    Window RealOf(HWND window) const {
+        for (const auto& [model, real] : dialogs_)
+            if (model->Handle() == window) return real.window;
+        return window;
+    }
+
 private:
     RealDialog* Find(const DialogWindow& dialog) {
         auto it = dialogs_.find(&dialog);
@@ -442,6 +452,7 @@ private:
 
     WindowSystem& windows_;
     std::map<const DialogWindow*, RealDialog> dialogs_;
+    RealDialogs* previous_;
     Control* clicking_ = nullptr;  // the button that BM_CLICK is clicking
     Window clickingWindow_ = nullptr;
     DialogWindow* closing_ = nullptr;  // the dialog that SC_CLOSE is closing
@@ -454,5 +465,7 @@ private:
 }  // namespace
 
 std::unique_ptr<WindowBackend> MakeRealDialogs(WindowSystem& windows) { return std::make_unique<RealDialogs>(windows); }
+
+void* RealWindowOf(HWND window) { return current != nullptr ? current->RealOf(window) : window; }
 
 }  // namespace fsx::framework::win32

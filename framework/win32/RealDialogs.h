@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "framework/WinTypes.h"
 #include "framework/WindowBackend.h"
 
 namespace fsx::framework {
@@ -15,5 +16,8 @@ class WindowSystem;
 namespace fsx::framework::win32 {
 
 std::unique_ptr<WindowBackend> MakeRealDialogs(WindowSystem& windows);
+// The real window that shows a dialog of the model (the owner of a real box or save dialog);
+// any other handle (the host's window) as it is.
+void* RealWindowOf(HWND window);
 
 }  // namespace fsx::framework::win32
