@@ -76,13 +76,13 @@ void FigureIndex::LineItemsWithin(std::uint32_t mask, std::vector<const FigureRe
         LineItemsOf(matching.front()->code, out);
         return;
     }
-    // The places of several codes, merged back into list order.
+    // The places of several codes (each group in list order), merged back into list order.
     std::vector<std::uint32_t> places;
     places.reserve(total);
     for (const Code* c : matching) {
-        places.insert(places.end(), c->lineItems.begin(), c->lineItems.end());
+        const auto middle = places.insert(places.end(), c->lineItems.begin(), c->lineItems.end());
+        std::inplace_merge(places.begin(), middle, places.end());
     }
-    std::sort(places.begin(), places.end());
     out.reserve(out.size() + places.size());
     for (std::uint32_t place : places) {
         out.push_back(order_[place]);
