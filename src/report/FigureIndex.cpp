@@ -16,6 +16,7 @@ FigureIndex::FigureIndex(const FigureList& list) {
     // A data set uses a few hundred codes at most: the groups are found through a hash while
     // the list is walked, then sorted once.
     std::unordered_map<std::uint32_t, std::size_t> groupOf;
+    order_.reserve(list.size());
     for (const FigureRecord* r : list) {
         if (r == nullptr) {
             continue;
