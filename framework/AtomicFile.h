@@ -46,7 +46,7 @@ class FileReplacement {
     int Descriptor() const { return fd_; }
     // Writes all bytes at the current position.
     bool Write(std::string_view bytes, std::string& error);
-    // Gives the new file its final owner and mode and syncs it to the disk. A Commit with
+    // Syncs the new file to the disk (on POSIX with its final owner and mode). A Commit with
     // nothing written through Write in between does not sync it again (a writer that writes
     // through Descriptor() after a Sync syncs again before it commits).
     bool Sync(std::string& error);

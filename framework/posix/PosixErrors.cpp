@@ -1,7 +1,10 @@
-#include "framework/PosixErrors.h"
+#include "framework/posix/PosixErrors.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 
+#include "framework/PlatformCommon.h"
 #include "framework/Win32Files.h"
 
 namespace fsx::platform {
@@ -27,5 +30,7 @@ DWORD Win32ErrorFromErrno(int error) {
         default: return ERROR_ACCESS_DENIED;
     }
 }
+
+DWORD Win32ErrorOf(int platformError) { return Win32ErrorFromErrno(platformError); }
 
 }  // namespace fsx::platform
