@@ -113,7 +113,7 @@ public:
 
     void ProgressMessage(Control& bar, UINT message, WPARAM wParam, LPARAM lParam) override {
         RealDialog* real = Find(bar.Dialog());
-        if (real == nullptr) return;
+        if (real == nullptr || bar.Kind() != ControlKind::ProgressBar) return;
         fsx::win32::SendHoldingPaints(real->controls[bar.Dialog().IndexOf(bar)], message, wParam, lParam);
     }
 
