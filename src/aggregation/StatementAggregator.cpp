@@ -9,7 +9,7 @@
 #include "host/ClSaveKessansho.h"
 #include "src/aggregation/FigureName.h"
 #include "src/aggregation/HostBinding.h"
-#include "src/dialogs/ProgressWindow.h"
+#include "src/aggregation/Progress.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
                                    const StDATAINFO* dataInfo) {
     if (findInfo == nullptr || dataInfo == nullptr || figureList_ == nullptr) return 0;
     auto advance = [this](short from, short to) {
-        if (progressWindow_ != nullptr) progressWindow_->Advance(from, to);
+        if (progress_ != nullptr) progress_->Advance(from, to);
     };
 
     advance(0, 100);
@@ -112,7 +112,7 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
     for (unsigned long i = 0; i < count; ++i) {
         // A run that is being ended from outside stops between figures, as after a failure.
         if (fsx::framework::StopRequested()) return 0;
-        if (progressWindow_ != nullptr) progressWindow_->Sweep();
+        if (progress_ != nullptr) progress_->Sweep();
 
         StKAMOKUSUMINFO sum{};
         status = ruleObject_->MoveNext(&sum);
