@@ -65,6 +65,21 @@ class StatementAggregator {
     int ReadNoteText(std::string& text);
 
   private:
+    struct Period;
+
+    // The steps of Aggregate, in the order it takes them; false ends it as failed.
+    void Advance(short from, short to);
+    bool PrepareRule();
+    bool CountSums(const StFINDINFO& findInfo, unsigned long& count);
+    static Period PeriodOf(const StFINDINFO& findInfo, const StDATAINFO& dataInfo);
+    // Appends a record of every sum but those of row kind 1; carry receives the opening
+    // balance of the last account of kCarrySourceCode.
+    bool ReadSums(int consumptionTaxFlag, const Period& period, unsigned long count,
+                  DecimalAmount& carry);
+    bool AppendRecord(const StKAMOKUSUMINFO& sum, const DecimalAmount& opening,
+                      const DecimalAmount& closing);
+    void CarryOpening(const DecimalAmount& carry);
+
     // The text of a kind, or the empty string and false when the host delivers none.
     bool ReadText(std::int32_t kind, std::string& text);
 
