@@ -9,6 +9,7 @@
 #include "src/aggregation/Progress.h"
 #include "src/aggregation/StatementAggregator.h"
 #include "tests/aggregation/HostFixture.h"
+#include "tests/support/Concat.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ TEST(Aggregate, RecordFields) {
                                 .totalName = "流動資産合計"}));
     // 29 single-byte characters and a double-byte one: the 30th byte would split it.
     accounts.push_back(Account({.key = -5,
-                                .name = std::string(29, 'x') + "売",
+                                .name = fsx::testing::Concat({std::string(29, 'x'), "売"}),
                                 .code = 0x40200040,
                                 .side = 1,
                                 .rowKind = -2}));
