@@ -91,4 +91,13 @@ bool ListFiles(const std::string& folder, const char* pattern, void (*each)(cons
 std::uint32_t ProcessId();
 bool IsTerminal(int descriptor);
 
+// Windows, by their handles (HWND). IsWindow is false for a handle that names no window.
+bool IsWindow(Handle window);
+// The process that made the window (GetWindowThreadProcessId), 0 for none.
+std::uint32_t WindowProcess(Handle window);
+bool EnableWindow(Handle window, bool enable);
+bool SetForegroundWindow(Handle window);
+bool SetParent(Handle child, Handle parent);
+bool PostWindowMessage(Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
 }  // namespace fsx::win32
