@@ -17,8 +17,20 @@ if [ -z "${FSX_WINEPREFIX:-}" ]; then
 fi
 export WINEPREFIX=$FSX_WINEPREFIX WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# A new prefix gets the Japanese font substitutes (scripts/wine-fonts.reg); the stamp file
+# says they are in, so that a prefix made before them gets them too.
+fonts_stamp=$WINEPREFIX/fsx-fonts.stamp
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$fonts_stamp" ]; then
   mkdir -p "$WINEPREFIX"
-  (flock 9; [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1; wineserver -w) 9>"$WINEPREFIX.lock"
+  (
+    flock 9
+    [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+    if [ ! -f "$fonts_stamp" ]; then
+      reg=$WINEPREFIX/fsx-fonts.reg
+      { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$(dirname "$0")/wine-fonts.reg"; } >"$reg"
+      wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1 && touch "$fonts_stamp"
+    fi
+    wineserver -w
+  ) 9>"$WINEPREFIX.lock"
 fi
 exec wine "$@"
