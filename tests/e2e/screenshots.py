@@ -15,7 +15,8 @@ Shots (--only NAME to take some):
   completion_box      the message box at the end of the sample run
   save_dialog         the file-save dialog opened from the conditions dialog
   probe_messagebox    a real message box owned by the host's window (fsexport-window-probe)
-  probe_child_*       a pop-up re-parented onto the host's window, in three orders
+  probe_child_*       a pop-up re-parented onto the host's window, in three orders, and onto
+                      a window of its own process
 
 Usage: screenshots.py --bin build/win32/bin --out DIR [--windows real|model] [--only NAME...]
 The component's own windows are real only where the build has them; with the window model
@@ -136,9 +137,7 @@ def sample_run(display, args, env, out, wanted, taken):
         for name in ("FsExportStd.exe", "QuorvinDef.ini"):
             shutil.copy2(os.path.join(args.bin, name), program)
         store = os.path.join(work, "company.db")
-        subprocess.run([RUNNER, os.path.join(args.bin, "fsexport-store.exe"), "import",
-                        windows_path(os.path.join(ROOT, "sample", "company.json")), windows_path(store)],
-                       env=env, check=True, capture_output=True)
+        shutil.copy2(os.path.join(os.path.dirname(args.bin), "sample", "company.db"), store)
         script = os.path.join(work, "script.txt")
         report = windows_path(os.path.join(work, "out", "report.xml"))
         lines = ["click 1001"] if "save_dialog" in wanted else []
@@ -147,14 +146,15 @@ def sample_run(display, args, env, out, wanted, taken):
             f.write("".join(line + "\n" for line in lines))
         transcript = os.path.join(work, "transcript.jsonl")
         log = os.path.join(work, "host.jsonl")
-        cmd = wine(windows_path(os.path.join(args.bin, "fsexport-host-window.exe")), "--log", windows_path(log),
+        cmd = wine(windows_path(os.path.join(args.bin, "fsexport-host-window.exe")), "--settle", "3000",
+                   "--log", windows_path(log),
                    windows_path(os.path.join(program, "FsExportStd.exe")), "--store", windows_path(store),
                "--ui", "script", "--script", windows_path(script), "--transcript", windows_path(transcript))
         if args.windows:
             cmd += ["--windows", args.windows]
         cmd += ["--"]
         moments = [
-            (log, r'"fact":"enable","enabled":false', 0.5, False, "host_window"),
+            (log, r'"fact":"enable","enabled":false', 0.3, True, "host_window"),
             (transcript, r'"event":"dialog","window":130', 0.3, True, "conditions_dialog"),
             (transcript, r'"event":"focus","window":130,"control":1001', 0.5, True, "save_dialog"),
             (transcript, r'"event":"dialog","window":131', 1.0, False, "progress_window"),
@@ -178,12 +178,12 @@ def probe_runs(display, args, env, out, wanted, taken):
         probe = windows_path(os.path.join(args.bin, "fsexport-window-probe.exe"))
         runs = [("probe_messagebox", ["messagebox", COMPLETED])]
         runs += [(f"probe_child_{order.replace('-', '_')}", ["child", order])
-                 for order in ("parent-then-show", "show-then-parent", "child-style")]
+                 for order in ("parent-then-show", "show-then-parent", "child-style", "own-window")]
         for name, what in runs:
             if name not in wanted:
                 continue
             log = os.path.join(work, name + ".jsonl")
-            cmd = wine(host, "--log", windows_path(os.path.join(work, name + ".host.jsonl")), probe,
+            cmd = wine(host, "--settle", "2000", "--log", windows_path(os.path.join(work, name + ".host.jsonl")), probe,
                        "--log", windows_path(log), "--hold", "4000", *what)
             run_with_moments(display, cmd, env, work, [(log, r'"fact":"shown"', 0.7, False, name)], out, taken)
             for line in lines_of(log):
@@ -202,7 +202,7 @@ def main():
     args.bin = os.path.abspath(args.bin)
     names = ["host_window", "conditions_dialog", "save_dialog", "progress_window", "completion_box",
              "probe_messagebox", "probe_child_parent_then_show", "probe_child_show_then_parent",
-             "probe_child_child_style"]
+             "probe_child_child_style", "probe_child_own_window"]
     wanted = set(args.only or names)
     os.makedirs(args.out, exist_ok=True)
     taken = []

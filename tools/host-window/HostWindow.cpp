@@ -16,7 +16,9 @@
 // exit status (2 when the component could not be started or the arguments are wrong).
 //
 // Usage: fsexport-host-window [--log FILE] [--message N] [--function N] [--output PATH]
-//                             [--title TEXT] COMPONENT [ARGUMENT...]
+//                             [--title TEXT] [--settle MS] COMPONENT [ARGUMENT...]
+// --settle: the host's windows stand that long before the component starts (for screenshots:
+// a new display draws them only after a while).
 #include <windows.h>
 
 #include <cstdint>
@@ -84,7 +86,7 @@ LRESULT CALLBACK HostProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int Usage() {
     std::fputs("usage: fsexport-host-window [--log FILE] [--message N] [--function N] [--output PATH]\n"
-               "                            [--title TEXT] COMPONENT [ARGUMENT...]\n",
+               "                            [--title TEXT] [--settle MS] COMPONENT [ARGUMENT...]\n",
                stderr);
     return 2;
 }
@@ -97,6 +99,7 @@ int main() {
     if (argv == nullptr) return Usage();
     std::wstring logPath, output, title = L"FsExport host";
     long message = 32868, function = 3;
+    unsigned long settleMs = 0;
     int i = 1;
     for (; i < argc && argv[i][0] == L'-'; ++i) {
         const std::wstring option = argv[i];
@@ -107,6 +110,7 @@ int main() {
         else if (option == L"--function") function = std::wcstol(value, nullptr, 10);
         else if (option == L"--output") output = value;
         else if (option == L"--title") title = value;
+        else if (option == L"--settle") settleMs = std::wcstoul(value, nullptr, 10);
         else return Usage();
     }
     if (i >= argc) return Usage();
@@ -138,6 +142,15 @@ int main() {
     ::SetForegroundWindow(elsewhere);
     const auto handleNumber = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hostWindow));
     Log("{\"fact\":\"window\",\"hwnd\":" + std::to_string(handleNumber) + "}");
+
+    for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < settleMs;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
 
     // The component's command line: its own arguments, then the host's four fields.
     std::wstring commandLine = Quoted(argv[i]);

@@ -5,7 +5,9 @@
 //   child ORDER       a pop-up window like the progress window, made the child of the host's
 //                     window in the ORDER given: "parent-then-show" (the program's order: made
 //                     hidden, re-parented, shown), "show-then-parent", or "child-style" (made a
-//                     WS_CHILD window placed in the host's client area before it is re-parented)
+//                     WS_CHILD window placed in the host's client area before it is re-parented),
+//                     or "own-window" (the program's order onto a window of the probe's own
+//                     process instead of the host's)
 //
 // It logs, one JSON object a line, what it made ({"fact":"shown",...} once the window stands,
 // with its visibility, rectangle and parent), holds it --hold milliseconds (default 3000) and
@@ -48,7 +50,7 @@ void LogShown(HWND w, HWND host) {
     ::GetWindowRect(w, &r);
     std::string line = "{\"fact\":\"shown\",\"window\":" + Number(w) + ",\"visible\":" +
                        Bool(::IsWindowVisible(w) != 0) + ",\"rect\":" + Rect(r) + ",\"parent\":" +
-                       Number(::GetParent(w)) + ",\"child_style\":" +
+                       Number(::GetAncestor(w, GA_PARENT)) + ",\"child_style\":" +
                        Bool((::GetWindowLongW(w, GWL_STYLE) & WS_CHILD) != 0);
     if (host != nullptr && ::GetClientRect(host, &hostClient)) {
         ::MapWindowPoints(host, nullptr, reinterpret_cast<POINT*>(&hostClient), 2);
@@ -141,6 +143,12 @@ int main() {
                                  nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
     ::SendMessageW(bar, PBM_SETPOS, 420, 0);
+    if (detail == L"own-window") {
+        // A top-level window of this process in place of the host's.
+        host = ::CreateWindowExW(0, L"#32770", L"own window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 240, 1000, 720,
+                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        if (host == nullptr) return 2;
+    }
     if (detail == L"show-then-parent") {
         ::ShowWindow(w, SW_SHOW);
         if (host != nullptr) ::SetParent(w, host);
