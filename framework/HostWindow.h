@@ -14,7 +14,7 @@
 namespace fsx::framework {
 
 class HostWindowCalls {
-public:
+  public:
     virtual ~HostWindowCalls() = default;
     virtual void Enable(HWND host, bool enable) = 0;
     virtual void SetForeground(HWND host) = 0;

@@ -433,7 +433,8 @@ bool WindowSystem::Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     foreignNumbers_.insert(NumberFromHwnd(h));
     session_.Notify([&](EventObserver& o) { o.Posted(h, message, wParam, lParam); });
-    if (HostWindowCalls* calls = CurrentHostWindowCalls()) return calls->Post(h, message, wParam, lParam);
+    if (HostWindowCalls* calls = CurrentHostWindowCalls())
+        return calls->Post(h, message, wParam, lParam);
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace {
 fsx::win32::Handle Real(HWND h) { return static_cast<fsx::win32::Handle>(h); }
 
 class RealHostWindowCalls final : public HostWindowCalls {
-public:
+  public:
     void Enable(HWND host, bool enable) override {
         if (fsx::win32::IsWindow(Real(host))) fsx::win32::EnableWindow(Real(host), enable);
     }

@@ -109,17 +109,20 @@ class RecordedHostCalls : public HostWindowCalls {
 public:
     std::vector<std::string> calls;
     bool postAnswer = true;
-    void Enable(HWND h, bool enable) override { Note("enable " + std::to_string(NumberFromHwnd(h)) + (enable ? " on" : " off")); }
-    void SetForeground(HWND h) override { Note("foreground " + std::to_string(NumberFromHwnd(h))); }
+    void Enable(HWND h, bool enable) override {
+        Note("enable " + Number(h) + (enable ? " on" : " off"));
+    }
+    void SetForeground(HWND h) override { Note("foreground " + Number(h)); }
     void SetParent(HWND child, HWND parent) override {
-        Note("parent " + std::string(child != nullptr ? "child" : "null") + " " + std::to_string(NumberFromHwnd(parent)));
+        Note("parent " + std::string(child != nullptr ? "child" : "null") + " " + Number(parent));
     }
     bool Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override {
-        Note("post " + std::to_string(NumberFromHwnd(h)) + " " + std::to_string(message) + " " +
+        Note("post " + Number(h) + " " + std::to_string(message) + " " +
              std::to_string(static_cast<std::intptr_t>(wParam)) + " " + std::to_string(lParam));
         return postAnswer;
     }
     void Note(std::string call) { calls.push_back(std::move(call)); }
+    static std::string Number(HWND h) { return std::to_string(NumberFromHwnd(h)); }
 };
 
 TEST(Transcript, HostWindowCallsFollowTheEventsAndLeaveTheProgramsWindowsAlone) {

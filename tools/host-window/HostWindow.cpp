@@ -42,11 +42,11 @@ std::string Bool(bool b) { return b ? "true" : "false"; }
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                        nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
-                          nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                          nullptr, nullptr);
     return out;
 }
 
@@ -60,8 +60,10 @@ std::wstring Quoted(const std::wstring& arg) {
             ++backslashes;
             continue;
         }
-        if (c == L'"') out.append(backslashes * 2 + 1, L'\\');
-        else out.append(backslashes, L'\\');
+        if (c == L'"')
+            out.append(backslashes * 2 + 1, L'\\');
+        else
+            out.append(backslashes, L'\\');
         backslashes = 0;
         out += c;
     }
@@ -73,21 +75,27 @@ std::wstring Quoted(const std::wstring& arg) {
 LRESULT CALLBACK HostProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     if (h == hostWindow) {
         switch (message) {
-            case WM_ENABLE: Log("{\"fact\":\"enable\",\"enabled\":" + Bool(wParam != 0) + "}"); break;
-            case WM_ACTIVATE:
-                Log("{\"fact\":\"activate\",\"active\":" + Bool(LOWORD(wParam) != WA_INACTIVE) + "}");
+            case WM_ENABLE:
+                Log("{\"fact\":\"enable\",\"enabled\":" + Bool(wParam != 0) + "}");
                 break;
-            case WM_CLOSE: return 0;  // the host stays until the component has ended
-            default: break;
+            case WM_ACTIVATE:
+                Log("{\"fact\":\"activate\",\"active\":" + Bool(LOWORD(wParam) != WA_INACTIVE) +
+                    "}");
+                break;
+            case WM_CLOSE:
+                return 0;  // the host stays until the component has ended
+            default:
+                break;
         }
     }
     return ::DefWindowProcW(h, message, wParam, lParam);
 }
 
 int Usage() {
-    std::fputs("usage: fsexport-host-window [--log FILE] [--message N] [--function N] [--output PATH]\n"
-               "                            [--title TEXT] [--settle MS] COMPONENT [ARGUMENT...]\n",
-               stderr);
+    std::fputs(
+        "usage: fsexport-host-window [--log FILE] [--message N] [--function N] [--output PATH]\n"
+        "                            [--title TEXT] [--settle MS] COMPONENT [ARGUMENT...]\n",
+        stderr);
     return 2;
 }
 
@@ -105,19 +113,27 @@ int main() {
         const std::wstring option = argv[i];
         if (i + 1 >= argc) return Usage();
         const wchar_t* value = argv[++i];
-        if (option == L"--log") logPath = value;
-        else if (option == L"--message") message = std::wcstol(value, nullptr, 10);
-        else if (option == L"--function") function = std::wcstol(value, nullptr, 10);
-        else if (option == L"--output") output = value;
-        else if (option == L"--title") title = value;
-        else if (option == L"--settle") settleMs = std::wcstoul(value, nullptr, 10);
-        else return Usage();
+        if (option == L"--log")
+            logPath = value;
+        else if (option == L"--message")
+            message = std::wcstol(value, nullptr, 10);
+        else if (option == L"--function")
+            function = std::wcstol(value, nullptr, 10);
+        else if (option == L"--output")
+            output = value;
+        else if (option == L"--title")
+            title = value;
+        else if (option == L"--settle")
+            settleMs = std::wcstoul(value, nullptr, 10);
+        else
+            return Usage();
     }
     if (i >= argc) return Usage();
     if (!logPath.empty()) {
         logFile = ::_wfopen(logPath.c_str(), L"w");
         if (logFile == nullptr) {
-            std::fprintf(stderr, "fsexport-host-window: cannot write the log %s\n", Utf8(logPath).c_str());
+            std::fprintf(stderr, "fsexport-host-window: cannot write the log %s\n",
+                         Utf8(logPath).c_str());
             return 2;
         }
     }
@@ -130,17 +146,18 @@ int main() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     wc.lpszClassName = L"FsExportHostWindow";
     if (::RegisterClassW(&wc) == 0) return 2;
-    hostWindow = ::CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 900, 640,
-                                   nullptr, nullptr, instance, nullptr);
+    hostWindow = ::CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 40, 40,
+                                   900, 640, nullptr, nullptr, instance, nullptr);
     // The window the person works in meanwhile, so that the host's window is not in front.
-    HWND elsewhere = ::CreateWindowExW(0, wc.lpszClassName, L"elsewhere", WS_OVERLAPPEDWINDOW, 980, 40, 240,
-                                       160, nullptr, nullptr, instance, nullptr);
+    HWND elsewhere = ::CreateWindowExW(0, wc.lpszClassName, L"elsewhere", WS_OVERLAPPEDWINDOW, 980,
+                                       40, 240, 160, nullptr, nullptr, instance, nullptr);
     if (hostWindow == nullptr || elsewhere == nullptr) return 2;
     ::ShowWindow(hostWindow, SW_SHOWNORMAL);
     ::UpdateWindow(hostWindow);
     ::ShowWindow(elsewhere, SW_SHOWNORMAL);
     ::SetForegroundWindow(elsewhere);
-    const auto handleNumber = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hostWindow));
+    const auto handleNumber =
+        static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hostWindow));
     Log("{\"fact\":\"window\",\"hwnd\":" + std::to_string(handleNumber) + "}");
 
     for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < settleMs;) {
@@ -155,8 +172,8 @@ int main() {
     // The component's command line: its own arguments, then the host's four fields.
     std::wstring commandLine = Quoted(argv[i]);
     for (int k = i + 1; k < argc; ++k) commandLine += L" " + Quoted(argv[k]);
-    const std::wstring fields = std::to_wstring(handleNumber) + L"," + std::to_wstring(message) + L"," +
-                                std::to_wstring(function) + L"," + output;
+    const std::wstring fields = std::to_wstring(handleNumber) + L"," + std::to_wstring(message) +
+                                L"," + std::to_wstring(function) + L"," + output;
     commandLine += L" " + Quoted(fields);
 
     STARTUPINFOW si{};
@@ -168,9 +185,10 @@ int main() {
     PROCESS_INFORMATION pi{};
     std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back(L'\0');
-    if (!::CreateProcessW(argv[i], buffer.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        std::fprintf(stderr, "fsexport-host-window: cannot start %s (error %lu)\n", Utf8(argv[i]).c_str(),
-                     ::GetLastError());
+    if (!::CreateProcessW(argv[i], buffer.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                          &pi)) {
+        std::fprintf(stderr, "fsexport-host-window: cannot start %s (error %lu)\n",
+                     Utf8(argv[i]).c_str(), ::GetLastError());
         return 2;
     }
     ::CloseHandle(pi.hThread);
@@ -191,7 +209,8 @@ int main() {
         }
     };
     for (;;) {
-        const DWORD woke = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+        const DWORD woke =
+            ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT);
         pump();
         if (woke == WAIT_OBJECT_0) break;
         if (woke == WAIT_FAILED) break;
@@ -200,9 +219,9 @@ int main() {
     DWORD exitCode = 2;
     ::GetExitCodeProcess(pi.hProcess, &exitCode);
     ::CloseHandle(pi.hProcess);
-    Log("{\"fact\":\"ended\",\"exit\":" + std::to_string(exitCode) + ",\"enabled\":" +
-        Bool(::IsWindowEnabled(hostWindow) != 0) + ",\"foreground\":" +
-        Bool(::GetForegroundWindow() == hostWindow) + "}");
+    Log("{\"fact\":\"ended\",\"exit\":" + std::to_string(exitCode) +
+        ",\"enabled\":" + Bool(::IsWindowEnabled(hostWindow) != 0) +
+        ",\"foreground\":" + Bool(::GetForegroundWindow() == hostWindow) + "}");
     ::DestroyWindow(elsewhere);
     ::DestroyWindow(hostWindow);
     if (logFile != stdout) std::fclose(logFile);

@@ -14,8 +14,10 @@
 // ends. Exit status 0, or 2 when something could not be made.
 //
 // Usage: fsexport-window-probe [--log FILE] [--hold MS] messagebox TEXT | child ORDER [FIELDS]
+// clang-format off
 #include <windows.h>
 #include <commctrl.h>
+// clang-format on
 
 #include <cstdint>
 #include <cstdio>
@@ -38,8 +40,8 @@ void Log(const std::string& line) {
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
 std::string Rect(const RECT& r) {
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + "]";
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
 }
 
 std::string Number(HWND h) { return std::to_string(reinterpret_cast<std::uintptr_t>(h)); }
@@ -48,10 +50,10 @@ std::string Number(HWND h) { return std::to_string(reinterpret_cast<std::uintptr
 void LogShown(HWND w, HWND host) {
     RECT r{}, hostClient{};
     ::GetWindowRect(w, &r);
-    std::string line = "{\"fact\":\"shown\",\"window\":" + Number(w) + ",\"visible\":" +
-                       Bool(::IsWindowVisible(w) != 0) + ",\"rect\":" + Rect(r) + ",\"parent\":" +
-                       Number(::GetAncestor(w, GA_PARENT)) + ",\"child_style\":" +
-                       Bool((::GetWindowLongW(w, GWL_STYLE) & WS_CHILD) != 0);
+    std::string line = "{\"fact\":\"shown\",\"window\":" + Number(w) +
+                       ",\"visible\":" + Bool(::IsWindowVisible(w) != 0) + ",\"rect\":" + Rect(r) +
+                       ",\"parent\":" + Number(::GetAncestor(w, GA_PARENT)) +
+                       ",\"child_style\":" + Bool((::GetWindowLongW(w, GWL_STYLE) & WS_CHILD) != 0);
     if (host != nullptr && ::GetClientRect(host, &hostClient)) {
         ::MapWindowPoints(host, nullptr, reinterpret_cast<POINT*>(&hostClient), 2);
         RECT both{};
@@ -95,8 +97,10 @@ std::wstring Utf16(const char* text) {
 }
 
 int Usage() {
-    std::fputs("usage: fsexport-window-probe [--log FILE] [--hold MS] messagebox TEXT | child ORDER [FIELDS]\n",
-               stderr);
+    std::fputs(
+        "usage: fsexport-window-probe [--log FILE] [--hold MS] messagebox TEXT | child ORDER "
+        "[FIELDS]\n",
+        stderr);
     return 2;
 }
 
@@ -107,13 +111,19 @@ int main() {
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     if (argv == nullptr) return Usage();
     int i = 1;
-    for (; i + 1 < argc && (std::wstring(argv[i]) == L"--log" || std::wstring(argv[i]) == L"--hold"); i += 2) {
-        if (std::wstring(argv[i]) == L"--hold") holdMs = static_cast<DWORD>(std::wcstoul(argv[i + 1], nullptr, 10));
-        else if ((logFile = ::_wfopen(argv[i + 1], L"w")) == nullptr) return 2;
+    for (;
+         i + 1 < argc && (std::wstring(argv[i]) == L"--log" || std::wstring(argv[i]) == L"--hold");
+         i += 2) {
+        if (std::wstring(argv[i]) == L"--hold")
+            holdMs = static_cast<DWORD>(std::wcstoul(argv[i + 1], nullptr, 10));
+        else if ((logFile = ::_wfopen(argv[i + 1], L"w")) == nullptr)
+            return 2;
     }
     if (i + 1 >= argc) return Usage();
     const std::wstring what = argv[i], detail = argv[i + 1];
-    if (i + 2 < argc) host = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::wcstoul(argv[i + 2], nullptr, 10)));
+    if (i + 2 < argc)
+        host = reinterpret_cast<HWND>(
+            static_cast<std::uintptr_t>(std::wcstoul(argv[i + 2], nullptr, 10)));
     if (host != nullptr && !::IsWindow(host)) host = nullptr;
 
     if (what == L"messagebox") {
@@ -126,10 +136,12 @@ int main() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&icc);
     const bool childStyle = detail == L"child-style";
-    const DWORD style = (childStyle ? WS_CHILD : WS_POPUP) | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    const DWORD style =
+        (childStyle ? WS_CHILD : WS_POPUP) | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     // Where the progress window stands: the middle of the screen, or of the host's client area
     // for a child window (whose position counts from its parent).
-    int x = (::GetSystemMetrics(SM_CXSCREEN) - 360) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - 130) / 2;
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - 360) / 2,
+        y = (::GetSystemMetrics(SM_CYSCREEN) - 130) / 2;
     if (childStyle && host != nullptr) {
         RECT c{};
         ::GetClientRect(host, &c);
@@ -137,16 +149,18 @@ int main() {
         y = (c.bottom - 130) / 2;
     }
     HWND w = ::CreateWindowExW(0, L"#32770", Utf16("集計中 42％").c_str(), style, x, y, 360, 130,
-                               childStyle ? host : nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+                               childStyle ? host : nullptr, nullptr, ::GetModuleHandleW(nullptr),
+                               nullptr);
     if (w == nullptr) return 2;
-    HWND bar = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 310, 18, w,
-                                 nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND bar = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20,
+                                 310, 18, w, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(bar, PBM_SETRANGE32, 0, 1000);
     ::SendMessageW(bar, PBM_SETPOS, 420, 0);
     if (detail == L"own-window") {
         // A top-level window of this process in place of the host's.
-        host = ::CreateWindowExW(0, L"#32770", L"own window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 240, 1000, 720,
-                                 nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        host = ::CreateWindowExW(0, L"#32770", L"own window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120,
+                                 240, 1000, 720, nullptr, nullptr, ::GetModuleHandleW(nullptr),
+                                 nullptr);
         if (host == nullptr) return 2;
     }
     if (detail == L"show-then-parent") {
