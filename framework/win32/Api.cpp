@@ -244,7 +244,22 @@ bool EnableWindow(Handle window, bool enable) {
 
 bool SetForegroundWindow(Handle window) { return ::SetForegroundWindow(Window(window)) != 0; }
 
-bool SetParent(Handle child, Handle parent) { return ::SetParent(Window(child), Window(parent)) != nullptr; }
+bool UnderWine() {
+    static const bool wine = [] {
+        HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+        return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
+bool SetParent(Handle child, Handle parent) {
+    if (parent != nullptr && UnderWine() && WindowProcess(parent) != ProcessId()) {
+        ::SetLastError(0);
+        ::SetWindowLongPtrA(Window(child), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Window(parent)));
+        return ::GetLastError() == 0;
+    }
+    return ::SetParent(Window(child), Window(parent)) != nullptr;
+}
 
 bool PostWindowMessage(Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     return ::PostMessageA(Window(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)) != 0;

@@ -15,8 +15,9 @@ Shots (--only NAME to take some):
   completion_box      the message box at the end of the sample run
   save_dialog         the file-save dialog opened from the conditions dialog
   probe_messagebox    a real message box owned by the host's window (fsexport-window-probe)
-  probe_child_*       a pop-up re-parented onto the host's window, in three orders, and onto
-                      a window of its own process
+  probe_child_*       a pop-up re-parented onto the host's window, in three orders, onto a
+                      window of its own process, owned by the host's window instead, and
+                      re-parented by the framework's Windows layer
 
 Usage: screenshots.py --bin build/win32/bin --out DIR [--windows real|model] [--only NAME...]
 The component's own windows are real only where the build has them; with the window model
@@ -24,6 +25,7 @@ the shots of the sample run show the host's window alone.
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -37,6 +39,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 RUNNER = os.path.join(ROOT, "scripts", "wine-run.sh")
 DEADLINE = 120  # seconds for each moment
+# The windows that the framework's Windows layer shows, which must be drawn: the progress
+# window's stand-in re-parented onto the host's window by it, and the message box.
+MUST_BE_DRAWN = ("probe_child_framework", "probe_messagebox")
 COMPLETED = "決算書情報の出力が終了しました。\n\nアプリケーションを終了します。"
 
 
@@ -171,14 +176,27 @@ def sample_run(display, args, env, out, wanted, taken):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def probe_runs(display, args, env, out, wanted, taken):
+def drawn(png, rect):
+    """Whether anything is drawn in the rectangle of the screenshot: a window that Wine does not
+    draw leaves its place one colour (the host's client area behind it)."""
+    left, top, right, bottom = [max(0, v) for v in rect]
+    if right <= left or bottom <= top:
+        return False
+    pnm = subprocess.run(["pngtopnm", png], capture_output=True, check=True).stdout
+    cut = subprocess.run(["pamcut", "-left", str(left), "-top", str(top), "-width", str(right - left),
+                          "-height", str(bottom - top)], input=pnm, capture_output=True).stdout
+    hist = subprocess.run(["ppmhist", "-noheader"], input=cut, capture_output=True).stdout
+    return len(hist.splitlines()) > 3
+
+
+def probe_runs(display, args, env, out, wanted, taken, failures):
     work = tempfile.mkdtemp(prefix="fsx-shots-")
     try:
         host = windows_path(os.path.join(args.bin, "fsexport-host-window.exe"))
         probe = windows_path(os.path.join(args.bin, "fsexport-window-probe.exe"))
         runs = [("probe_messagebox", ["messagebox", COMPLETED])]
         runs += [(f"probe_child_{order.replace('-', '_')}", ["child", order])
-                 for order in ("parent-then-show", "show-then-parent", "child-style", "own-window")]
+                 for order in ("parent-then-show", "show-then-parent", "child-style", "own-window", "owned", "framework")]
         for name, what in runs:
             if name not in wanted:
                 continue
@@ -188,6 +206,13 @@ def probe_runs(display, args, env, out, wanted, taken):
             run_with_moments(display, cmd, env, work, [(log, r'"fact":"shown"', 0.7, False, name)], out, taken)
             for line in lines_of(log):
                 print(f"  {name}: {line}")
+                fact = json.loads(line)
+                png = os.path.join(out, name + ".png")
+                if fact.get("fact") == "shown" and os.path.exists(png):
+                    seen = drawn(png, fact["rect"])
+                    print(f"  {name}: {'drawn' if seen else 'not drawn'}")
+                    if name in MUST_BE_DRAWN and not seen:
+                        failures.append(f"{name}: the window is not drawn")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -202,18 +227,23 @@ def main():
     args.bin = os.path.abspath(args.bin)
     names = ["host_window", "conditions_dialog", "save_dialog", "progress_window", "completion_box",
              "probe_messagebox", "probe_child_parent_then_show", "probe_child_show_then_parent",
-             "probe_child_child_style", "probe_child_own_window"]
+             "probe_child_child_style", "probe_child_own_window", "probe_child_owned", "probe_child_framework"]
     wanted = set(args.only or names)
     os.makedirs(args.out, exist_ok=True)
-    taken = []
+    for name in wanted:  # no picture of an earlier run stands for a moment that did not come
+        if os.path.exists(os.path.join(args.out, name + ".png")):
+            os.remove(os.path.join(args.out, name + ".png"))
+    taken, failures = [], []
     with Display() as display:
         env = dict(os.environ, DISPLAY=display.name,
                    FSX_WINEPREFIX=os.path.join(os.path.dirname(args.bin), "wineprefix"))
         env.pop("FSX_WINE_DISPLAY", None)
         sample_run(display, args, env, args.out, wanted, taken)
-        probe_runs(display, args, env, args.out, wanted, taken)
+        probe_runs(display, args, env, args.out, wanted, taken, failures)
     print(f"{len(taken)} shots in {args.out}")
-    return 0 if taken else 1
+    for f in failures:
+        print("FAIL " + f)
+    return 0 if taken and not failures else 1
 
 
 if __name__ == "__main__":

@@ -7,7 +7,8 @@
 //                     hidden, re-parented, shown), "show-then-parent", or "child-style" (made a
 //                     WS_CHILD window placed in the host's client area before it is re-parented),
 //                     or "own-window" (the program's order onto a window of the probe's own
-//                     process instead of the host's)
+//                     process instead of the host's), or "framework" (the program's order,
+//                     re-parented by the framework's Windows layer, as the program does it)
 //
 // It logs, one JSON object a line, what it made ({"fact":"shown",...} once the window stands,
 // with its visibility, rectangle and parent), holds it --hold milliseconds (default 3000) and
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "framework/win32/Api.h"
 
 namespace {
 
@@ -163,7 +166,14 @@ int main() {
                                  nullptr);
         if (host == nullptr) return 2;
     }
-    if (detail == L"show-then-parent") {
+    if (detail == L"framework") {
+        if (host != nullptr) fsx::win32::SetParent(w, host);
+        ::ShowWindow(w, SW_SHOW);
+    } else if (detail == L"owned") {
+        // Owned by the host's window instead of its child: stays above it, in screen coordinates.
+        if (host != nullptr) ::SetWindowLongPtrW(w, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(host));
+        ::ShowWindow(w, SW_SHOW);
+    } else if (detail == L"show-then-parent") {
         ::ShowWindow(w, SW_SHOW);
         if (host != nullptr) ::SetParent(w, host);
     } else {
