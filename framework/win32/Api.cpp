@@ -258,6 +258,8 @@ bool SetParent(Handle child, Handle parent) {
         ::SetWindowLongPtrA(Window(child), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Window(parent)));
         return ::GetLastError() == 0;
     }
+    // Back to the desktop: an owner that Wine was given instead goes too.
+    if (parent == nullptr && UnderWine()) ::SetWindowLongPtrA(Window(child), GWLP_HWNDPARENT, 0);
     return ::SetParent(Window(child), Window(parent)) != nullptr;
 }
 
