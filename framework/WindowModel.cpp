@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/DialogManager.h"
 #include "framework/HostWindow.h"
 #include "framework/KeyState.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "tests/support/TempDir.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"

@@ -4,7 +4,7 @@
 
 #include "NamedPipe.h"
 #include "tests/support/TempDir.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "framework/Profile.h"
 #include "framework/Win32Files.h"

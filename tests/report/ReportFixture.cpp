@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/File.h"
 #include "src/aggregation/FigureName.h"
 #include "src/report/XmlOutput.h"

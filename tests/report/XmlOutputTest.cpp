@@ -6,7 +6,7 @@
 #include <csignal>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/File.h"
 #include "tests/report/ReportFixture.h"
 
