@@ -28,7 +28,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$fonts_stamp" ]; then
     if [ ! -f "$fonts_stamp" ]; then
       reg=$WINEPREFIX/fsx-fonts.reg
       { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$(dirname "$0")/wine-fonts.reg"; } >"$reg"
-      wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1 && touch "$fonts_stamp"
+      # Tried once: a failure is said, and the programs run with Wine's own fonts.
+      wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1 ||
+        echo "wine-run: the font substitutes could not be imported" >&2
+      touch "$fonts_stamp"
     fi
     wineserver -w
   ) 9>"$WINEPREFIX.lock"
