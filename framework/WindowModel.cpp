@@ -6,6 +6,7 @@
 #include "framework/DialogManager.h"
 #include "framework/HostWindow.h"
 #include "framework/KeyState.h"
+#include "framework/NativeBoxes.h"
 #include "framework/Session.h"
 #include "framework/WindowStyles.h"
 
@@ -643,7 +644,9 @@ void WindowSystem::ApplyInput(DialogWindow& dialog, const Input& input) {
 int WindowSystem::ShowMessageBox(const MessageBoxRequest& request) {
     ++boxDepth_;
     lastFocus_ = CurrentFocus();
-    int answer = session_.Person().AnswerMessageBox(request);
+    NativeBoxes* native = CurrentNativeBoxes();
+    int answer = native != nullptr ? native->ShowMessageBox(request, session_.Person())
+                                   : session_.Person().AnswerMessageBox(request);
     session_.Notify([&](EventObserver& o) { o.MessageBoxClosed(request, answer); });
     --boxDepth_;
     NoteFocus();
@@ -653,7 +656,9 @@ int WindowSystem::ShowMessageBox(const MessageBoxRequest& request) {
 std::optional<std::string> WindowSystem::ShowFileDialog(const FileDialogRequest& request) {
     ++boxDepth_;
     lastFocus_ = CurrentFocus();
-    std::optional<std::string> result = session_.Person().AnswerFileDialog(request);
+    NativeBoxes* native = CurrentNativeBoxes();
+    std::optional<std::string> result = native != nullptr ? native->ShowFileDialog(request, session_.Person())
+                                                          : session_.Person().AnswerFileDialog(request);
     session_.Notify([&](EventObserver& o) { o.FileDialogClosed(request, result); });
     --boxDepth_;
     NoteFocus();

@@ -235,11 +235,14 @@ def main():
             os.remove(os.path.join(args.out, name + ".png"))
     taken, failures = [], []
     with Display() as display:
-        env = dict(os.environ, DISPLAY=display.name,
-                   FSX_WINEPREFIX=os.path.join(os.path.dirname(args.bin), "wineprefix"))
+        # The prefix of the programs with real windows: a Wine session draws on the display of
+        # the program that began it, and this one begins and ends with the display.
+        prefix = os.path.join(os.path.dirname(args.bin), "wineprefix-display")
+        env = dict(os.environ, DISPLAY=display.name, FSX_WINEPREFIX=prefix)
         env.pop("FSX_WINE_DISPLAY", None)
         sample_run(display, args, env, args.out, wanted, taken)
         probe_runs(display, args, env, args.out, wanted, taken, failures)
+        subprocess.run(["wineserver", "-w"], env=dict(env, WINEPREFIX=prefix), timeout=DEADLINE)
     print(f"{len(taken)} shots in {args.out}")
     for f in failures:
         print("FAIL " + f)
