@@ -79,8 +79,14 @@ class Display:
         return self
 
     def shot(self, path):
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name], capture_output=True,
-                             check=True)
+        # A picture taken while windows come and go may fail (BadMatch): taken again.
+        for _ in range(5):
+            xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name], capture_output=True)
+            if xwd.returncode == 0:
+                break
+            time.sleep(0.01)
+        else:
+            raise SystemExit("xwd cannot take the screen: " + xwd.stderr.decode(errors="replace"))
         pnm = subprocess.run(["xwdtopnm"], input=xwd.stdout, capture_output=True, check=True)
         with open(path, "wb") as f:
             f.write(subprocess.run(["pnmtopng"], input=pnm.stdout, capture_output=True,
@@ -99,12 +105,50 @@ def lines_of(path):
         return []
 
 
+def colours(png):
+    pnm = subprocess.run(["pngtopnm", png], capture_output=True, check=True).stdout
+    return len(subprocess.run(["ppmhist", "-noheader"], input=pnm, capture_output=True).stdout.splitlines())
+
+
+STEPS = 150  # pictures of a stepped moment
+STEP = 0.003  # seconds the run goes on between two of them
+
+
+def step_to_richest(display, proc, target, until=None):
+    """For a window that stands only for moments (a box that the script's timer answers within
+    tens of milliseconds): the run goes on in small steps, stopped for a picture after each,
+    and the picture with the most colours is kept (a box or dialog over the host's window).
+    Stepping ends when the next moment's line (until: file, pattern) has come."""
+    best = -1
+    trial = target + ".trial.png"
+    try:
+        for _ in range(STEPS):
+            os.killpg(proc.pid, signal.SIGSTOP)
+            display.shot(trial)
+            n = colours(trial)
+            if n > best:
+                best = n
+                os.replace(trial, target)
+            if until and any(re.search(until[1], line) for line in lines_of(until[0])):
+                break
+            os.killpg(proc.pid, signal.SIGCONT)
+            if proc.poll() is not None:
+                break
+            time.sleep(STEP)
+    finally:
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGCONT)
+        if os.path.exists(trial):
+            os.remove(trial)
+
+
 def run_with_moments(display, cmd, env, cwd, moments, out, taken):
-    """Runs cmd; at each moment (file, pattern, wait, stop, name), in order, takes a shot."""
+    """Runs cmd; at each moment (file, pattern, wait, stop, name), in order, takes a shot. stop:
+    False, True (the run stopped while the picture is taken) or "step" (step_to_richest)."""
     proc = subprocess.Popen(cmd, env=env, cwd=cwd, start_new_session=True,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
-        for path, pattern, wait, stop, name in moments:
+        for k, (path, pattern, wait, stop, name) in enumerate(moments):
             end = time.monotonic() + DEADLINE
             found = False
             while time.monotonic() < end and not found:
@@ -116,13 +160,16 @@ def run_with_moments(display, cmd, env, cwd, moments, out, taken):
             if not found:
                 print(f"skip {name}: the moment did not come ({pattern})")
                 continue
-            if stop:
-                os.killpg(proc.pid, signal.SIGSTOP)
-            time.sleep(wait)
             target = os.path.join(out, name + ".png")
-            display.shot(target)
-            if stop:
-                os.killpg(proc.pid, signal.SIGCONT)
+            if stop == "step":
+                step_to_richest(display, proc, target, moments[k + 1][:2] if k + 1 < len(moments) else None)
+            else:
+                if stop:
+                    os.killpg(proc.pid, signal.SIGSTOP)
+                time.sleep(wait)
+                display.shot(target)
+                if stop:
+                    os.killpg(proc.pid, signal.SIGCONT)
             taken.append(target)
             print(f"shot {name}: {target}")
         proc.wait(timeout=DEADLINE)
@@ -161,9 +208,9 @@ def sample_run(display, args, env, out, wanted, taken):
         moments = [
             (log, r'"fact":"enable","enabled":false', 0.3, True, "host_window"),
             (transcript, r'"event":"dialog","window":130', 0.3, True, "conditions_dialog"),
-            (transcript, r'"event":"focus","window":130,"control":1001', 0.5, True, "save_dialog"),
-            (transcript, r'"event":"dialog","window":131', 1.0, False, "progress_window"),
-            (transcript, r'"event":"end","window":131', 0.5, True, "completion_box"),
+            (transcript, r'"event":"focus","window":130,"control":1001', 0, "step", "save_dialog"),
+            (transcript, r'"event":"dialog","window":131', 0.3, True, "progress_window"),
+            (transcript, r'"event":"end","window":131', 0, "step", "completion_box"),
         ]
         moments = [m for m in moments if m[4] in wanted]
         status, stderr = run_with_moments(display, cmd, env, work, moments, out, taken)
