@@ -107,6 +107,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIPPED = 77
 WINE = {}  # "runner" and "prefix" when the Windows executables run under Wine; "host"
+SAMPLE = None  # the sample company's document, made by the build (store "@sample")
 
 
 class Unsupported(Exception):
@@ -324,7 +325,7 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     if store is None:
         db = os.path.join(work, "missing.db")
     elif isinstance(store, str):
-        path = (os.path.join(HERE, "..", "..", "sample", "company.json") if store == "@sample"
+        path = (SAMPLE if store == "@sample"
                 else os.path.join(HERE, "stores", store + ".json"))
         with open(path, encoding="utf-8") as f:
             store = json.load(f)
@@ -669,8 +670,12 @@ def main():
                     help="under Wine: real windows, or the window model (the default)")
     ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
     ap.add_argument("--host-window", help="under Wine: start the program from this host program")
+    ap.add_argument("--sample", help="the sample company's document (default: BIN/../sample/"
+                    "company.json, where the build writes it)")
     ap.add_argument("scenario")
     args = ap.parse_args()
+    global SAMPLE
+    SAMPLE = args.sample or os.path.join(args.bin, "..", "sample", "company.json")
     if args.wine:
         WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows,
                     host=args.host_window)

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,7 +19,7 @@ using fsx::testing::ReadFile;
 using fsx::testing::TempDir;
 using fsx::testing::WriteFile;
 
-const std::string kTool = std::string(FSX_BINARY_DIR) + "/bin/fsexport-store";
+const std::string kTool = fsx::testing::BuildPath("bin/fsexport-store");
 
 int RunTool(const std::string& arguments, const TempDir& dir) {
     const std::string command =
