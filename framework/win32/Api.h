@@ -4,6 +4,7 @@
 // Failures answer false, an invalid handle or 0, with the Win32 error in LastError().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -87,6 +88,16 @@ const char* SkipRoot(const char* path);
 // The names of the files of a folder that match pattern ("~FsExport-*.tmp").
 bool ListFiles(const std::string& folder, const char* pattern, void (*each)(const std::string& name, void* context),
                void* context);
+
+// GlobalAlloc, GlobalLock, GlobalUnlock, GlobalFree, GlobalSize (flags GMEM_*, as given).
+void* GlobalAllocate(std::uint32_t flags, std::size_t bytes);
+void* GlobalLockBlock(void* block);
+bool GlobalUnlockBlock(void* block);
+void* GlobalFreeBlock(void* block);
+std::size_t GlobalBlockSize(void* block);
+// CoTaskMemAlloc and CoTaskMemFree.
+void* TaskMemAllocate(std::size_t bytes);
+void TaskMemFree(void* block);
 
 std::uint32_t ProcessId();
 bool IsTerminal(int descriptor);

@@ -1,15 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 #include "framework/Diagnostics.h"
 #include "framework/File.h"
@@ -123,6 +126,8 @@ TEST(ProgramMain, ScriptsThatCannotBeReadAndScriptsFromPipes) {
         EXPECT_EQ(app.inits, 0);
         EXPECT_THAT(capture.Lines(), ElementsAre(HasSubstr("is a folder")));
     }
+    FSX_SKIP_ON_WINDOWS("no named pipe can stand in a folder on Windows");
+#ifndef _WIN32
     const auto fifo = dir.Path() / "script.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const pid_t writer = ::fork();
@@ -137,6 +142,7 @@ TEST(ProgramMain, ScriptsThatCannotBeReadAndScriptsFromPipes) {
     int status = 0;
     ::waitpid(writer, &status, 0);
     EXPECT_THAT(ReadAll(dir.Path() / "t"), HasSubstr("\"answer\":\"yes\""));
+#endif
 }
 
 TEST(ProgramMain, ErrorsEndWithStatusTwoAndOneLine) {

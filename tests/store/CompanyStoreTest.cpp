@@ -10,6 +10,7 @@
 #include "store/CompanyStore.h"
 #include "store/DocumentReader.h"
 #include "store/DocumentWriter.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -102,6 +103,7 @@ TEST(CompanyStore, ImportReplacesTheWholeStore) {
 // The store is replaced by the one file service: through a link the file it names gets the
 // new store (the link stays), and the old store's mode stays.
 TEST(CompanyStore, ImportThroughALinkKeepsTheLinkAndTheMode) {
+    FSX_SKIP_ON_WINDOWS("symbolic links and POSIX modes");
     TempDir dir;
     namespace fs = std::filesystem;
     fs::create_directory(dir.File("stores"));
@@ -227,9 +229,15 @@ TEST(CompanyStore, AStoreEditedAgainstTheRulesIsRefused) {
 // for a writer that never comes.
 TEST(CompanyStore, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     TempDir dir;
+    std::vector<std::string> paths{dir.Path().string()};
+#ifndef _WIN32
+    // Windows has no named pipes or devices among the files of a folder.
     const std::string fifo = dir.File("company.db");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, std::string("/dev/null"), dir.Path().string()}) {
+    paths.push_back(fifo);
+    paths.push_back("/dev/null");
+#endif
+    for (const std::string& path : paths) {
         try {
             ReadStore(path);
             ADD_FAILURE() << path;
