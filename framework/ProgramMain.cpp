@@ -19,6 +19,7 @@
 #include "framework/Session.h"
 #include "framework/Transcript.h"
 #include "framework/WinApp.h"
+#include "framework/WindowsChoice.h"
 #include "framework/script/ScriptFrontEnd.h"
 
 namespace fsx::framework {
@@ -112,6 +113,8 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     } catch (const cp932::ConversionError&) {
         return Fail("the command-line text cannot be written in code page 932");
     }
+
+    platform::ShowRealWindows(o.windows == "real");
 
     platform::PathMapping& paths = platform::Paths();
     for (const platform::DriveMapping& d : o.drives) paths.MapDrive(d);

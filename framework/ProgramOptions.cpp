@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "framework/WindowsChoice.h"
+
 namespace fsx::framework {
 
 namespace {
@@ -78,6 +80,8 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     o.script = fromEnv("FSEXPORT_SCRIPT");
     o.transcript = fromEnv("FSEXPORT_TRANSCRIPT");
     if (auto noMouse = fromEnv("FSEXPORT_NO_MOUSE")) o.noMouse = *noMouse != "0";
+    const bool realWindows = platform::HasRealWindows();
+    if (realWindows) o.windows = fromEnv("FSEXPORT_WINDOWS").value_or("real");
     if (auto drives = fromEnv("FSEXPORT_DRIVES"))
         for (const std::string& e : SplitEntries(*drives)) {
             auto d = platform::ParseDriveOption(e, error);
@@ -117,6 +121,7 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
         static const char* const kWithValue[] = {"store", "user", "select", "ui", "script", "transcript", "drive", "share"};
         bool known = false;
         for (const char* k : kWithValue) known = known || name == k;
+        known = known || (realWindows && name == "windows");
         if (!known) return fail("unknown option " + arg);
         if (!hasValue) {
             if (i + 1 >= args.size()) return fail("--" + name + " needs a value");
@@ -130,6 +135,7 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
         } else if (name == "ui") o.ui = value;
         else if (name == "script") o.script = value;
         else if (name == "transcript") o.transcript = value;
+        else if (name == "windows") o.windows = value;
         else if (name == "drive") {
             auto d = platform::ParseDriveOption(value, error);
             if (!d) return fail("--drive: " + error);
@@ -141,6 +147,8 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
         }
     }
     if (o.ui != "auto" && o.ui != "tty" && o.ui != "script") return fail("--ui takes auto, tty or script, not \"" + o.ui + "\"");
+    if (realWindows && o.windows != "real" && o.windows != "model")
+        return fail("--windows takes real or model, not \"" + o.windows + "\"");
     if (o.storePath.empty()) return fail("--store needs a file");
     if (o.user && o.user->empty()) o.user.reset();
     result.options = std::move(o);
@@ -181,6 +189,10 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "                                   ramdisk or unknown; Z: is / unless mapped\n"
         "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n" +
         platform::PathOptionsUsageNote() +
+        std::string(platform::HasRealWindows()
+                        ? "  --windows real|model             real windows, or the portable window model\n"
+                          "                                   [FSEXPORT_WINDOWS] (default real)\n"
+                        : "") +
         std::string(tty ? "  --no-mouse                       the terminal leaves the mouse alone [FSEXPORT_NO_MOUSE]\n" : "") +
         "  --help, --version\n"
         "\n"

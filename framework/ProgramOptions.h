@@ -9,6 +9,7 @@
 //   --drive L=DIR[,TYPE][,ro]        FSEXPORT_DRIVES (entries separated by ';')
 //   --share \\SERVER\SHARE=DIR[,ro]  FSEXPORT_SHARES (likewise)
 //   --no-mouse         FSEXPORT_NO_MOUSE    the terminal front end leaves the mouse alone
+//   --windows MODE     FSEXPORT_WINDOWS     real or model (Windows builds only; default real)
 //   --help, --version; "--" ends the options; "--name=value" is taken as "--name value".
 //
 // Everything that is not an option is the command-line text, joined with single blanks.
@@ -39,6 +40,8 @@ struct ProgramOptions {
     bool help = false;
     bool version = false;
     bool noMouse = false;  // set and not "0" in the environment, or the option
+    // "real" or "model" where the build has real windows (platform::HasRealWindows), else empty.
+    std::string windows;
 
     // The arguments joined with single blanks (UTF-8).
     std::string CommandLineText() const;

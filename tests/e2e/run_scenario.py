@@ -73,7 +73,8 @@ A scenario is data (scenarios/NAME.json):
 
 With --wine RUNNER the scenario runs against the Windows executables (NAME.exe, and the store
 tool) through that runner, in the Wine prefix given by --wine-prefix: paths are handed over
-in Windows form on Z:, and a "--drive L=DIR" option becomes the prefix's drive L: (a link in
+in Windows form on Z:, the windows are the window model unless --windows real says otherwise,
+and a "--drive L=DIR" option becomes the prefix's drive L: (a link in
 its dosdevices folder, removed afterwards), since Windows has no drive option. A scenario that
 needs what Wine cannot give (a drive type or a read-only drive, shares, symbolic links,
 permission bits) is skipped there (exit status 77).
@@ -361,7 +362,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         env.pop("LANG")
         env["FSX_WINEPREFIX"] = WINE["prefix"]
         cmd = [WINE["runner"], exe, "--store", windows_path(db), "--ui", "script", "--script",
-               windows_path(script), "--transcript", windows_path(transcript)]
+               windows_path(script), "--transcript", windows_path(transcript),
+               "--windows", WINE["windows"]]
     else:
         front = (["--ui", "tty"] if "terminal" in sc else ["--ui", "script", "--script", script])
         cmd = [exe, "--store", db] + front + ["--transcript", transcript]
@@ -603,11 +605,13 @@ def main():
     ap.add_argument("--keep", action="store_true", help="keep the work folders")
     ap.add_argument("--wine", help="run the Windows executables through this runner")
     ap.add_argument("--wine-prefix", help="the Wine prefix whose drives the scenario maps")
+    ap.add_argument("--windows", default="model",
+                    help="under Wine: real windows, or the window model (the default)")
     ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
     ap.add_argument("scenario")
     args = ap.parse_args()
     if args.wine:
-        WINE.update(runner=args.wine, prefix=args.wine_prefix)
+        WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows)
     with open(args.scenario, encoding="utf-8") as f:
         scenario = json.load(f)
     passed = failed = 0

@@ -5,6 +5,7 @@
 
 #include "tests/support/TempDir.h"
 #include "framework/ProgramOptions.h"
+#include "framework/WindowsChoice.h"
 #include "tests/support/Platform.h"
 
 namespace fsx::framework::testing {
@@ -122,6 +123,43 @@ TEST(ProgramOptions, BadDrivesAndSharesAreRefused) {
     ASSERT_TRUE(good.options) << good.error;
     EXPECT_EQ(good.options->drives.at(0).letter, 'O');
     EXPECT_TRUE(good.options->shares.at(0).readOnly);
+}
+
+// Only a build with real windows knows --windows; elsewhere it is an unknown option.
+TEST(ProgramOptions, WindowsChooseRealOrModelWhereTheBuildHasRealWindows) {
+    if (!platform::HasRealWindows()) {
+        auto r = ParseProgramOptions({"--windows", "model"}, Env({}));
+        EXPECT_FALSE(r.options);
+        EXPECT_NE(r.error.find("unknown option --windows"), std::string::npos) << r.error;
+        auto env = ParseProgramOptions({}, Env({{"FSEXPORT_WINDOWS", "model"}}));
+        ASSERT_TRUE(env.options) << env.error;
+        EXPECT_EQ(env.options->windows, "");
+        return;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        const char* windows;  // null: refused
+    } cases[] = {
+        {{}, {}, "real"},
+        {{}, {{"FSEXPORT_WINDOWS", ""}}, "real"},
+        {{}, {{"FSEXPORT_WINDOWS", "model"}}, "model"},
+        {{"--windows=real"}, {{"FSEXPORT_WINDOWS", "model"}}, "real"},
+        {{"--windows", "model"}, {}, "model"},
+        {{"--windows", "Real"}, {}, nullptr},
+        {{}, {{"FSEXPORT_WINDOWS", "gui"}}, nullptr},
+        {{"--windows"}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseProgramOptions(c.args, Env(c.env));
+        if (c.windows == nullptr) {
+            EXPECT_FALSE(r.options) << c.args.size() << " " << c.env.size();
+            EXPECT_NE(r.error.find("--windows"), std::string::npos) << r.error;
+            continue;
+        }
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->windows, c.windows) << c.args.size() << " " << c.env.size();
+    }
 }
 
 TEST(ProgramOptions, SelectTakesADataSetNumber) {
