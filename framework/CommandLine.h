@@ -18,7 +18,8 @@ namespace fsx::platform {
 std::vector<std::string> SplitCommandLine(std::string_view cp932);
 
 // The arguments after the program's name, in UTF-8; nothing when the command line cannot be
-// read in code page 932.
+// read in code page 932. On Windows the process's own argv is read again from the command
+// line; any other list (a test's) is taken as given.
 std::optional<std::vector<std::string>> ProgramArguments(int argc, char** argv);
 
 }  // namespace fsx::platform

@@ -79,7 +79,7 @@ def compare(name, scenario, edition, args):
             empty(work)
             rs.WINE.clear()
             if platform == "Windows":
-                rs.WINE.update(runner=args.wine, prefix=args.wine_prefix)
+                rs.WINE.update(runner=args.wine, prefix=args.wine_prefix, windows="model")
             failures += [f"{platform}: {line}" for line in rs.run_once(sc, edition, bin_dir, tool, work, 0)]
             written[platform] = outputs(work)
         linux, windows = written["Linux"], written["Windows"]
