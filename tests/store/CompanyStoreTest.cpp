@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "store/CompanyStore.h"
@@ -223,6 +225,26 @@ TEST(CompanyStore, AStoreEditedAgainstTheRulesIsRefused) {
             EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
         }
     }
+}
+
+// A reader waits for a lock that another connection holds for a moment (on Windows two
+// readers that open the store at once meet so) instead of failing with "database is locked".
+TEST(CompanyStore, AReaderWaitsForALockHeldForAMoment) {
+    TempDir dir;
+    const std::string path = dir.File("company.db");
+    ASSERT_TRUE(ImportDocument(kDocument, path).empty());
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    std::size_t dataSets = 0;
+    EXPECT_NO_THROW(dataSets = ReadStore(path).dataSets.size());
+    release.join();
+    sqlite3_close(holder);
+    EXPECT_EQ(dataSets, 2u);
 }
 
 // A named pipe or a device in the place of the store is refused at once instead of waiting
