@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "tools/report/CheckReport.h"
 #include "tools/report/ReportPage.h"
 

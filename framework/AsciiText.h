@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework {
 

@@ -1,6 +1,6 @@
 #include "framework/CommandLine.h"
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::platform {
 

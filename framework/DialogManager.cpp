@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/Cp932.h"
-#include "framework/Cp932Steps.h"
+#include "framework/cp932/Cp932.h"
+#include "framework/cp932/Cp932Steps.h"
 #include "framework/KeyState.h"
 #include "framework/Session.h"
 #include "framework/Messages.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Session.h"
 #include "framework/Wnd.h"
 

@@ -1,6 +1,6 @@
 #include "framework/FrontEnd.h"
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
 #include "framework/WindowModel.h"

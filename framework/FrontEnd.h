@@ -104,6 +104,10 @@ public:
     // end that learns from outside that the run is to end (a signal) calls Session::Interrupt
     // now. Asked very often: it must be cheap.
     virtual void LookForInterruption() {}
+    // True when a person sits at the platform's real windows and answers its message boxes and
+    // file dialogs there; the framework then only waits for them. A front end that answers for
+    // the person (a script, nobody) is asked instead, and the real box is pressed as it says.
+    virtual bool PersonAtRealWindows() const { return false; }
 };
 
 // A front end that nobody drives: every dialog is closed, then abandoned; every box gets its

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Win32Files.h"
 
 LCID GetSystemDefaultLCID() { return LOCALE_JAPANESE; }

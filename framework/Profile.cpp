@@ -9,7 +9,7 @@
 
 #include "framework/AsciiText.h"
 #include "framework/AtomicFile.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "framework/CommandLine.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"
@@ -20,14 +20,18 @@
 #include "framework/Transcript.h"
 #include "framework/WinApp.h"
 #include "framework/WindowsChoice.h"
-#include "framework/script/ScriptFrontEnd.h"
 
 namespace fsx::framework {
 
 namespace {
 
-std::map<std::string, FrontEndFactory>& FrontEnds() {
-    static std::map<std::string, FrontEndFactory> factories;
+struct FrontEndEntry {
+    FrontEndFactory factory;
+    FrontEndTraits traits;
+};
+
+std::map<std::string, FrontEndEntry>& FrontEnds() {
+    static std::map<std::string, FrontEndEntry> factories;
     return factories;
 }
 
@@ -57,11 +61,6 @@ int Fail(const std::string& why) {
     return 2;
 }
 
-bool ReadWhole(std::istream& in, std::string& text) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 
 std::string BaseName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -70,15 +69,15 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-void RegisterFrontEnd(const std::string& name, FrontEndFactory factory) {
-    FrontEnds()[name] = std::move(factory);
+void RegisterFrontEnd(const std::string& name, FrontEndFactory factory, FrontEndTraits traits) {
+    FrontEnds()[name] = FrontEndEntry{std::move(factory), traits};
 }
 
 void SetRunFailureHandler(std::function<void()> handler) {
     RunFailureHandler() = std::move(handler);
 }
 
-bool HasFrontEnd(const std::string& name) { return name == "script" || FrontEnds().count(name) != 0; }
+bool HasFrontEnd(const std::string& name) { return FrontEnds().count(name) != 0; }
 
 int RunApplication(int argc, char** argv, const ProgramInfo& info, const ConfigureHost& configureHost) {
     SetDiagnosticsPrefix(info.name);
@@ -90,8 +89,11 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     }
     ProgramOptions& o = *parsed.options;
     if (o.help) {
-        std::vector<std::string> frontEnds{"script"};
-        for (const auto& entry : FrontEnds()) frontEnds.push_back(entry.first);
+        // The script front end first, as the one every build has.
+        std::vector<std::string> frontEnds;
+        if (HasFrontEnd("script")) frontEnds.push_back("script");
+        for (const auto& entry : FrontEnds())
+            if (entry.first != "script") frontEnds.push_back(entry.first);
         std::printf("%s", UsageText(info.name, frontEnds).c_str());
         return 0;
     }
@@ -126,7 +128,8 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     std::unique_ptr<Transcript> transcript;
     std::optional<std::string> transcriptPath = o.transcript;
     std::string transcriptName = "on standard output";
-    if (transcriptPath || ui == "script") {
+    const FrontEndEntry& chosen = FrontEnds()[ui];
+    if (transcriptPath || chosen.traits.transcriptOnStandardOutput) {
         std::ostream* out = &std::cout;
         if (transcriptPath && *transcriptPath != "-") {
             transcriptName = *transcriptPath;
@@ -139,26 +142,15 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
         }
         transcript = std::make_unique<Transcript>(session, *out);
     }
-    if (ui == "script") {
-        std::string text;
-        std::string source = o.script.value_or("-");
-        if (source == "-") {
-            // Someone typing the script should know that the program waits for it.
-            if (platform::StandardInputIsTerminal()) Diagnose("reading script lines from the terminal; end with Ctrl+D");
-            if (!ReadWhole(std::cin, text)) return Fail("cannot read the script from standard input");
-        } else {
-            std::string why;
-            if (!platform::ReadScriptFile(source, text, why)) return Fail("cannot read the script " + source + ": " + why);
-        }
-        session.SetFrontEnd(std::make_unique<script::ScriptFrontEnd>(session, script::ParseScript(text)));
-    } else {
+    {
         std::string error;
-        std::unique_ptr<FrontEnd> frontEnd = FrontEnds()[ui](o, session, error);
-        if (!frontEnd) return Fail("the " + ui + " front end cannot start: " + error);
+        std::unique_ptr<FrontEnd> frontEnd = chosen.factory(o, session, error);
+        if (!frontEnd)
+            return Fail(chosen.traits.errorIsWhole ? error : "the " + ui + " front end cannot start: " + error);
         session.SetFrontEnd(std::move(frontEnd));
     }
 
-    if (configureHost) configureHost(HostConfiguration{o.storePath, o.user, o.select});
+    if (configureHost) configureHost(o);
 
     CWinApp* app = AfxGetApp();
     if (app == nullptr) return Fail("the program has no application object");

@@ -1,8 +1,9 @@
 // The program's main: options, front end, host set-up, then the application object.
 //
 // RunApplication parses the program options (ProgramOptions.h), answers --help and --version,
-// maps the drives and shares, sets up the front end (script or a registered one such as tty)
-// with its transcript, hands the store and the user to the host through configureHost, and
+// maps the drives and shares, sets up the front end (a registered one: script, tty) with its
+// transcript, hands the parsed options to the host through configureHost (the host reads the
+// options it registered), and
 // then calls the application object's InitInstance and ExitInstance once each (ExitInstance
 // also when InitInstance threw). Exit status: 2 after bad options, an unreadable script, a
 // transcript that cannot be opened or written, a script error, an exception that escaped the
@@ -29,21 +30,23 @@ struct ProgramInfo {
     std::string version;  // "19.00.00"
 };
 
-struct HostConfiguration {
-    std::string storePath;            // POSIX path
-    std::optional<std::string> user;  // UTF-8 as given
-    std::optional<std::int32_t> select = std::nullopt;
-};
-using ConfigureHost = std::function<void(const HostConfiguration&)>;
+using ConfigureHost = std::function<void(const ProgramOptions&)>;
 
 int RunApplication(int argc, char** argv, const ProgramInfo& info,
                    const ConfigureHost& configureHost);
 
-// A front end that the build has besides the script front end. The factory may add observers
-// to the session; it answers null when it cannot start (the reason goes to error).
+// A front end of the build, registered before RunApplication runs (RegisterScriptFrontEnd,
+// RegisterTtyFrontEnd); --ui NAME picks it. The factory may add observers to the session; it
+// answers null when it cannot start (the reason goes to error).
 using FrontEndFactory = std::function<std::unique_ptr<FrontEnd>(
     const ProgramOptions& options, Session& session, std::string& error)>;
-void RegisterFrontEnd(const std::string& name, FrontEndFactory factory);
+struct FrontEndTraits {
+    // The transcript goes to standard output unless --transcript names a file.
+    bool transcriptOnStandardOutput = false;
+    // The factory's error is the whole diagnostic, not why the front end cannot start.
+    bool errorIsWhole = false;
+};
+void RegisterFrontEnd(const std::string& name, FrontEndFactory factory, FrontEndTraits traits = {});
 bool HasFrontEnd(const std::string& name);
 
 // What the program does when its run failed outside its own paths: a front end ended it from

@@ -1,7 +1,6 @@
 #include "framework/ProgramOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 #include "framework/WindowsChoice.h"
@@ -22,22 +21,29 @@ std::vector<std::string> SplitEntries(const std::string& value) {
     return entries;
 }
 
-// A data set number: a decimal 32-bit integer, the whole text.
-std::optional<std::int32_t> ParseDataNo(const std::string& text) {
-    std::int32_t n = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, n);
-    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
-    return n;
-}
-
-std::string DefaultStore(const Environment& env) {
-    if (auto data = env("XDG_DATA_HOME"); data && !data->empty()) return *data + "/fsexport/company.db";
-    std::string home = env("HOME").value_or("");
-    return home + "/.local/share/fsexport/company.db";
+std::vector<OptionRegistration>& Registrations() {
+    static std::vector<OptionRegistration> options;
+    return options;
 }
 
 }  // namespace
+
+void RegisterOption(OptionRegistration option) {
+    for (OptionRegistration& o : Registrations())
+        if (o.name == option.name) {
+            o = std::move(option);
+            return;
+        }
+    Registrations().push_back(std::move(option));
+}
+
+const std::vector<OptionRegistration>& RegisteredOptions() { return Registrations(); }
+
+std::optional<std::string> ProgramOptions::Registered(const std::string& name) const {
+    auto it = registered.find(name);
+    if (it == registered.end()) return std::nullopt;
+    return it->second;
+}
 
 std::string ProgramOptions::CommandLineText() const {
     std::string text;
@@ -56,7 +62,8 @@ Environment ProcessEnvironment() {
     };
 }
 
-OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const Environment& env) {
+OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const Environment& env,
+                                  const std::vector<OptionRegistration>& registered) {
     OptionsResult result;
     ProgramOptions o;
     auto fail = [&](std::string why) {
@@ -70,12 +77,14 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     };
     std::string error;
     // The environment first; the command line adds to it and wins.
-    o.storePath = fromEnv("FSEXPORT_STORE").value_or(DefaultStore(env));
-    o.user = fromEnv("FSEXPORT_USER");
-    if (auto select = fromEnv("FSEXPORT_SELECT")) {
-        o.select = ParseDataNo(*select);
-        if (!o.select) return fail("FSEXPORT_SELECT takes a data set number, not \"" + *select + "\"");
-    }
+    auto take = [&](const OptionRegistration& option, const std::string& value, const std::string& from) {
+        std::string why = option.check ? option.check(value, from) : std::string();
+        if (why.empty()) o.registered[option.name] = value;
+        return why;
+    };
+    for (const OptionRegistration& option : registered)
+        if (auto value = option.variable.empty() ? std::nullopt : fromEnv(option.variable.c_str()))
+            if (std::string why = take(option, *value, option.variable); !why.empty()) return fail(why);
     o.ui = fromEnv("FSEXPORT_UI").value_or("auto");
     o.script = fromEnv("FSEXPORT_SCRIPT");
     o.transcript = fromEnv("FSEXPORT_TRANSCRIPT");
@@ -118,20 +127,20 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
             (name == "help" ? o.help : name == "version" ? o.version : o.noMouse) = true;
             continue;
         }
-        static const char* const kWithValue[] = {"store", "user", "select", "ui", "script", "transcript", "drive", "share"};
+        static const char* const kWithValue[] = {"ui", "script", "transcript", "drive", "share"};
         bool known = false;
         for (const char* k : kWithValue) known = known || name == k;
+        const OptionRegistration* option = nullptr;
+        for (const OptionRegistration& r : registered)
+            if (r.name == name) option = &r;
         known = known || (realWindows && name == "windows");
-        if (!known) return fail("unknown option " + arg);
+        if (!known && option == nullptr) return fail("unknown option " + arg);
         if (!hasValue) {
             if (i + 1 >= args.size()) return fail("--" + name + " needs a value");
             value = args[++i];
         }
-        if (name == "store") o.storePath = value;
-        else if (name == "user") o.user = value;
-        else if (name == "select") {
-            o.select = ParseDataNo(value);
-            if (!o.select) return fail("--select takes a data set number, not \"" + value + "\"");
+        if (option != nullptr) {
+            if (std::string why = take(*option, value, "--" + name); !why.empty()) return fail(why);
         } else if (name == "ui") o.ui = value;
         else if (name == "script") o.script = value;
         else if (name == "transcript") o.transcript = value;
@@ -149,13 +158,15 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     if (o.ui != "auto" && o.ui != "tty" && o.ui != "script") return fail("--ui takes auto, tty or script, not \"" + o.ui + "\"");
     if (realWindows && o.windows != "real" && o.windows != "model")
         return fail("--windows takes real or model, not \"" + o.windows + "\"");
-    if (o.storePath.empty()) return fail("--store needs a file");
-    if (o.user && o.user->empty()) o.user.reset();
+    for (const OptionRegistration& option : registered)
+        if (option.finish)
+            if (std::string why = option.finish(o.Registered(option.name)); !why.empty()) return fail(why);
     result.options = std::move(o);
     return result;
 }
 
-std::string UsageText(const std::string& programName, const std::vector<std::string>& frontEnds) {
+std::string UsageText(const std::string& programName, const std::vector<std::string>& frontEnds,
+                      const std::vector<OptionRegistration>& registered) {
     std::string modes = "auto";
     for (const std::string& f : frontEnds) modes += "|" + f;
     const bool tty = std::find(frontEnds.begin(), frontEnds.end(), "tty") != frontEnds.end();
@@ -167,14 +178,8 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "its result (0 finished, 1 cancelled or refused, 2 failed) to WINDOW as MESSAGE with\n"
         "wParam FUNCTION, and a non-empty OUTPUT fixes the output file.\n"
         "\n"
-        "Options (environment variable in brackets; the command line wins):\n"
-        "  --store FILE                     the company store [FSEXPORT_STORE]\n"
-        "                                   (default ${XDG_DATA_HOME:-~/.local/share}/fsexport/company.db)\n"
-        "  --user ID                        the host user logged in [FSEXPORT_USER]\n"
-        "                                   (default: the store's current user)\n"
-        "  --select DATA_NO                 run on the data set numbered DATA_NO, as when the host\n"
-        "                                   starts the program on it [FSEXPORT_SELECT]\n"
-        "                                   (default: the data set the user has selected)\n";
+        "Options (environment variable in brackets; the command line wins):\n";
+    for (const OptionRegistration& option : registered) text += option.usage;
     const std::string uiOption = "  --ui " + modes;
     text += uiOption + std::string(uiOption.size() < 35 ? 35 - uiOption.size() : 1, ' ') +
             "the front end [FSEXPORT_UI]\n";

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/Session.h"
 #include "framework/WindowModel.h"

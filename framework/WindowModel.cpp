@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/DialogManager.h"
 #include "framework/KeyState.h"
+#include "framework/NativeBoxes.h"
 #include "framework/Session.h"
 #include "framework/WindowStyles.h"
 
@@ -633,7 +634,9 @@ void WindowSystem::ApplyInput(DialogWindow& dialog, const Input& input) {
 int WindowSystem::ShowMessageBox(const MessageBoxRequest& request) {
     ++boxDepth_;
     lastFocus_ = CurrentFocus();
-    int answer = session_.Person().AnswerMessageBox(request);
+    NativeBoxes* native = CurrentNativeBoxes();
+    int answer = native != nullptr ? native->ShowMessageBox(request, session_.Person())
+                                   : session_.Person().AnswerMessageBox(request);
     session_.Notify([&](EventObserver& o) { o.MessageBoxClosed(request, answer); });
     --boxDepth_;
     NoteFocus();
@@ -643,7 +646,9 @@ int WindowSystem::ShowMessageBox(const MessageBoxRequest& request) {
 std::optional<std::string> WindowSystem::ShowFileDialog(const FileDialogRequest& request) {
     ++boxDepth_;
     lastFocus_ = CurrentFocus();
-    std::optional<std::string> result = session_.Person().AnswerFileDialog(request);
+    NativeBoxes* native = CurrentNativeBoxes();
+    std::optional<std::string> result = native != nullptr ? native->ShowFileDialog(request, session_.Person())
+                                                          : session_.Person().AnswerFileDialog(request);
     session_.Notify([&](EventObserver& o) { o.FileDialogClosed(request, result); });
     --boxDepth_;
     NoteFocus();

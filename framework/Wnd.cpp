@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/Session.h"

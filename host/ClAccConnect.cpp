@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/MessageBox.h"
 #include "host/CompanyLoader.h"

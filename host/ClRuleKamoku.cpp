@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "host/CompanyLoader.h"
 #include "host/HostState.h"
 #include "store/StoreError.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "store/CompanyStore.h"
 

@@ -1,6 +1,6 @@
 #include "host/HostSetup.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 
 #include "host/HostState.h"
@@ -38,11 +38,62 @@ void Configure(const HostOptions& options) {
     s.configured = true;
 }
 
-std::string DefaultStorePath() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && *data != '\0') return std::string(data) + "/fsexport/company.db";
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.local/share/fsexport/company.db";
+std::string DefaultStorePath(const framework::Environment& env) {
+    if (auto data = env("XDG_DATA_HOME"); data && !data->empty()) return *data + "/fsexport/company.db";
+    return env("HOME").value_or("") + "/.local/share/fsexport/company.db";
+}
+
+namespace {
+
+// A data set number: a decimal 32-bit integer, the whole text.
+std::optional<std::int32_t> ParseDataNo(const std::string& text) {
+    std::int32_t n = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::vector<framework::OptionRegistration> HostOptionRegistrations() {
+    framework::OptionRegistration store{
+        "store", "FSEXPORT_STORE",
+        "  --store FILE                     the company store [FSEXPORT_STORE]\n"
+        "                                   (default ${XDG_DATA_HOME:-~/.local/share}/fsexport/company.db)\n",
+        nullptr, [](const std::optional<std::string>& value) {
+            return value && value->empty() ? std::string("--store needs a file") : std::string();
+        }};
+    framework::OptionRegistration user{
+        "user", "FSEXPORT_USER",
+        "  --user ID                        the host user logged in [FSEXPORT_USER]\n"
+        "                                   (default: the store's current user)\n",
+        nullptr, nullptr};
+    framework::OptionRegistration select{
+        "select", "FSEXPORT_SELECT",
+        "  --select DATA_NO                 run on the data set numbered DATA_NO, as when the host\n"
+        "                                   starts the program on it [FSEXPORT_SELECT]\n"
+        "                                   (default: the data set the user has selected)\n",
+        [](const std::string& value, const std::string& from) {
+            return ParseDataNo(value) ? std::string()
+                                      : from + " takes a data set number, not \"" + value + "\"";
+        },
+        nullptr};
+    return {std::move(store), std::move(user), std::move(select)};
+}
+
+void RegisterHostOptions() {
+    for (framework::OptionRegistration& option : HostOptionRegistrations())
+        framework::RegisterOption(std::move(option));
+}
+
+HostOptions HostOptionsOf(const framework::ProgramOptions& options, const framework::Environment& env) {
+    HostOptions host;
+    host.storePath = options.Registered("store").value_or(DefaultStorePath(env));
+    host.user = options.Registered("user");
+    if (host.user && host.user->empty()) host.user.reset();
+    if (auto select = options.Registered("select")) host.select = ParseDataNo(*select);
+    return host;
 }
 
 void Reset() { detail::TheState() = detail::State{}; }

@@ -1,8 +1,9 @@
 // Setup of the host stand-in: which company store it reads and which user is logged in, and
 // what tests may ask the stand-in about the calls it received.
 //
-// Each edition's main calls Configure once, with the parsed --store and --user options, before
-// the program opens the host connection. Nothing is read here: ClAccConnect::Initiate opens the
+// The host's program options (--store, --user, --select) are registered with the framework's
+// options by RegisterHostOptions; each edition's main calls Configure once, with
+// HostOptionsOf the parsed options, before the program opens the host connection. Nothing is read here: ClAccConnect::Initiate opens the
 // store (read-only) and reads its company record (settings, users, folders, the data sets'
 // descriptors); a missing, unreadable or corrupt store, one of another schema version, or a
 // user the store does not have, makes Initiate answer non-zero with one line on stderr that
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ProgramOptions.h"
 #include "host/Records.h"
 
 namespace fsx::host {
@@ -34,7 +36,19 @@ struct HostOptions {
 void Configure(const HostOptions& options);
 
 // ${XDG_DATA_HOME:-$HOME/.local/share}/fsexport/company.db
-std::string DefaultStorePath();
+std::string DefaultStorePath(const framework::Environment& env = framework::ProcessEnvironment());
+
+// The host's options as the program options take them, in the order --help lists them:
+//   --store FILE       FSEXPORT_STORE       the company store (not empty)
+//   --user ID          FSEXPORT_USER        the host user logged in
+//   --select DATA_NO   FSEXPORT_SELECT      the data set that user has selected (its number)
+std::vector<framework::OptionRegistration> HostOptionRegistrations();
+// Registers them with the framework's program options (framework::RegisterOption).
+void RegisterHostOptions();
+// What the parsed options ask of the host: the store given, else DefaultStorePath(env); the user
+// given (an empty one is none); the data set number given.
+HostOptions HostOptionsOf(const framework::ProgramOptions& options,
+                          const framework::Environment& env = framework::ProcessEnvironment());
 
 // Forgets the configuration, the loaded store, open cursors and the connection state, as after
 // a fresh start of the process (for test isolation). Pointers the host handed out before

@@ -14,22 +14,30 @@ import sys
 
 FRAMEWORK_CORE = ("framework/",)
 NOT_IN_CORE = ("framework/tty/", "framework/script/")
+# The platform services' own headers: each platform folder's, for that folder alone.
+PLATFORM = ("framework/posix/", "framework/win32/")
 
 # Folder -> (prefixes it may include, prefixes it may not include even so). The longest folder
 # that a file lies in decides.
 RULES = {
-    "framework/": (FRAMEWORK_CORE, NOT_IN_CORE),
+    "framework/": (FRAMEWORK_CORE, NOT_IN_CORE + PLATFORM),
+    # The code page 932 toolkit is a library of its own below the framework.
+    "framework/cp932/": (("framework/cp932/",), ()),
+    "framework/posix/": (FRAMEWORK_CORE, NOT_IN_CORE + ("framework/win32/",)),
+    "framework/win32/": (FRAMEWORK_CORE, NOT_IN_CORE + ("framework/posix/",)),
     "framework/script/": (FRAMEWORK_CORE, ("framework/tty/",)),
     "framework/tty/": (FRAMEWORK_CORE, ("framework/script/",)),
-    "store/": (("store/", "framework/"), NOT_IN_CORE),
-    "host/": (("host/", "store/", "framework/"), NOT_IN_CORE),
-    "src/": (("src/", "host/", "framework/"), NOT_IN_CORE),
+    "store/": (("store/", "framework/"), NOT_IN_CORE + PLATFORM),
+    "host/": (("host/", "store/", "framework/"), NOT_IN_CORE + PLATFORM),
+    "src/": (("src/", "host/", "framework/"), NOT_IN_CORE + PLATFORM),
     "main/": (("main/", "src/", "host/", "store/", "framework/"), ()),
     "tools/": (("tools/", "src/", "host/", "store/", "framework/"), ()),
     "bench/": (("bench/", "tools/", "src/", "host/", "store/", "framework/"), ()),
     "tests/support/": (("tests/support/",), ()),
     "tests/framework/": (("tests/framework/", "tests/support/", "framework/"), ("framework/tty/",)),
-    "tests/tty/": (("tests/tty/", "tests/framework/", "tests/support/", "framework/"), ()),
+    "tests/tty/": (("tests/tty/", "tests/framework/", "tests/support/", "framework/"), ("tests/tty/program/",)),
+    # The terminal front end over the program's own templates: the program's layer.
+    "tests/tty/program/": (("tests/tty/", "tests/framework/", "tests/support/", "src/", "framework/"), ()),
     "tests/store/": (("tests/store/", "tests/support/", "store/", "framework/"), NOT_IN_CORE),
     "tests/host/": (("tests/host/", "tests/support/", "host/", "store/", "framework/"), NOT_IN_CORE),
     "tests/tools/": (("tests/", "tools/", "src/", "host/", "store/", "framework/"), ()),
@@ -37,15 +45,8 @@ RULES = {
     "tests/": (("tests/", "src/", "host/", "store/", "framework/"), ("framework/tty/",)),
 }
 
-# Includes that point upward today, each with its reason; every other one fails.
-EXCEPTIONS = {
-    # The core still picks the script front end by name instead of having it registered.
-    ("framework/ProgramMain.cpp", "framework/script/ScriptFrontEnd.h"),
-    # Terminal tests that lay out and run the program's own dialog templates.
-    ("tests/tty/DialogLayoutTest.cpp", "src/resources/DialogTemplates.h"),
-    ("tests/tty/TtyFrontEndTest.cpp", "src/resources/DialogTemplates.h"),
-    ("tests/tty/TtyDriver.cpp", "src/resources/DialogTemplates.h"),
-}
+# Includes that point upward, each with its reason; every other one fails. None today.
+EXCEPTIONS = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCES = (".cpp", ".h")

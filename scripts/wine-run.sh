@@ -3,22 +3,43 @@
 # build folder that holds the program (never ~/.wine): FSX_WINEPREFIX, else the nearest folder
 # above the program that holds CMakeCache.txt, plus /wineprefix. The prefix is made on first use.
 set -euo pipefail
-# Programs that show real windows need an X display: with FSX_WINE_DISPLAY=1 and no DISPLAY they
-# get a virtual one (Xvfb, 1280x1024, 24 bits).
-if [ "${FSX_WINE_DISPLAY:-0}" = 1 ] && [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
 program=$1
+display=${FSX_WINE_DISPLAY:-0}
 if [ -z "${FSX_WINEPREFIX:-}" ]; then
   dir=$(dirname "$(realpath "$program")")
   while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
   [ -f "$dir/CMakeCache.txt" ] || { echo "wine-run: $program is not in a build folder" >&2; exit 2; }
   FSX_WINEPREFIX=$dir/wineprefix
+  # A Wine session draws on the display of the process that began it, none for a program
+  # started without one: programs that show real windows get a prefix (and session) of their own.
+  [ "$display" = 1 ] && FSX_WINEPREFIX=$dir/wineprefix-display
+fi
+# Programs that show real windows need an X display: with FSX_WINE_DISPLAY=1 and no DISPLAY they
+# get a virtual one (Xvfb, 1280x1024, 24 bits), one program of the prefix at a time, each in a
+# session of its own that ends with it.
+if [ "$display" = 1 ] && [ -z "${DISPLAY:-}" ]; then
+  mkdir -p "$(dirname "$FSX_WINEPREFIX")"
+  export FSX_WINEPREFIX
+  exec flock "$FSX_WINEPREFIX.display-lock" xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 export WINEPREFIX=$FSX_WINEPREFIX WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+# Windows that no window manager manages: without one (Xvfb), Wine waits two seconds for each
+# managed window it hides, which every message box and dialog pays when it closes.
+unmanaged() {
+  grep -qs '^"Managed"="N"' "$WINEPREFIX/user.reg" ||
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
-  (flock 9; [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1; wineserver -w) 9>"$WINEPREFIX.lock"
+  (flock 9; [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; unmanaged; }; wineserver -w) 9>"$WINEPREFIX.lock"
+elif [ "${FSX_WINE_DISPLAY:-0}" = 1 ]; then
+  unmanaged  # a prefix made before; the registry reaches user.reg when its server ends
+fi
+if [ "$display" = 1 ]; then
+  status=0
+  wine "$@" || status=$?
+  wineserver -w
+  exit "$status"
 fi
 exec wine "$@"

@@ -10,7 +10,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "store/CalendarDate.h"
 #include "store/DocumentPaths.h"
 

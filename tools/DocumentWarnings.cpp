@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/aggregation/NoteLines.h"
 #include "src/aggregation/NoteTexts.h"
 #include "src/report/NotesElementTable.h"

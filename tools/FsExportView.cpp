@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/AtomicFile.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "tools/report/CheckReport.h"
 #include "tools/report/ReportFiles.h"
 #include "tools/report/ReportPage.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "framework/AsciiText.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/KeyState.h"
 
 namespace fsx::framework::script {

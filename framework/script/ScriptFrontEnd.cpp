@@ -1,6 +1,12 @@
 #include "framework/script/ScriptFrontEnd.h"
 
-#include "framework/Cp932.h"
+#include <iostream>
+#include <iterator>
+
+#include "framework/Diagnostics.h"
+#include "framework/ProgramMain.h"
+#include "framework/ScriptFile.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Session.h"
 #include "framework/WindowModel.h"
 
@@ -167,6 +173,44 @@ std::optional<std::string> ScriptFrontEnd::AnswerFileDialog(const FileDialogRequ
     }
     current_ = saved;
     return result;
+}
+
+namespace {
+
+bool ReadWhole(std::istream& in, std::string& text) {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+void RegisterScriptFrontEnd() {
+    FrontEndTraits traits;
+    traits.transcriptOnStandardOutput = true;
+    traits.errorIsWhole = true;
+    RegisterFrontEnd(
+        "script",
+        [](const ProgramOptions& options, Session& session, std::string& error) -> std::unique_ptr<FrontEnd> {
+            std::string text;
+            const std::string source = options.script.value_or("-");
+            if (source == "-") {
+                // Someone typing the script should know that the program waits for it.
+                if (platform::StandardInputIsTerminal())
+                    Diagnose("reading script lines from the terminal; end with Ctrl+D");
+                if (!ReadWhole(std::cin, text)) {
+                    error = "cannot read the script from standard input";
+                    return nullptr;
+                }
+            } else {
+                std::string why;
+                if (!platform::ReadScriptFile(source, text, why)) {
+                    error = "cannot read the script " + source + ": " + why;
+                    return nullptr;
+                }
+            }
+            return std::make_unique<ScriptFrontEnd>(session, ParseScript(text));
+        },
+        traits);
 }
 
 }  // namespace fsx::framework::script

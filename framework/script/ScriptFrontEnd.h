@@ -22,6 +22,11 @@ class Session;
 
 namespace fsx::framework::script {
 
+// Registers "script" with RunApplication (ProgramMain.h): the script comes from --script FILE,
+// or standard input ("-", or no --script), and the transcript goes to standard output unless
+// --transcript names a file.
+void RegisterScriptFrontEnd();
+
 class ScriptFrontEnd final : public FrontEnd {
 public:
     ScriptFrontEnd(Session& session, std::vector<Line> lines);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/WindowStyles.h"
 #include "framework/tty/DialogLayout.h"
 #include "framework/tty/EditScroll.h"

@@ -1,7 +1,7 @@
 #include "framework/tty/LineEditor.h"
 
-#include "framework/Cp932.h"
-#include "framework/Cp932Steps.h"
+#include "framework/cp932/Cp932.h"
+#include "framework/cp932/Cp932Steps.h"
 #include "framework/KeyState.h"
 
 namespace fsx::framework::tty {

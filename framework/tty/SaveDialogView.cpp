@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"
 #include "framework/PathMapping.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <unordered_map>
 
-#include "framework/Cp932.h"
-#include "framework/Cp932Steps.h"
+#include "framework/cp932/Cp932.h"
+#include "framework/cp932/Cp932Steps.h"
 
 namespace fsx::framework::tty {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/KeyState.h"
 #include "framework/ProgramMain.h"
 #include "framework/Session.h"

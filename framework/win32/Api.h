@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -98,6 +99,38 @@ std::size_t GlobalBlockSize(void* block);
 // CoTaskMemAlloc and CoTaskMemFree.
 void* TaskMemAllocate(std::size_t bytes);
 void TaskMemFree(void* block);
+
+// Real message boxes and common file dialogs. With an answer, a thread timer watches while the
+// box is open: once it is visible and enabled (waiting for input), answer is asked what to do
+// and the box gets it as a person would give it. Without one the box waits for a person.
+// owner: a window, or anything that is not one (the box then has no owner).
+bool IsWindowHandle(Handle h);
+// MessageBoxA; answer gives the id of the button to press (1 OK, 2 Cancel, 6 Yes, 7 No). 0 when
+// the box could not be shown (LastError says why).
+int ShowMessageBox(Handle owner, const char* text, const char* caption, std::uint32_t type,
+                   const std::function<int()>* answer);
+
+struct FileDialogSpec {
+    bool open = false;  // false: GetSaveFileNameA
+    Handle owner = nullptr;
+    std::string title;   // empty: the dialog's own
+    std::string filter;  // descriptions and patterns, each ended by a NUL, the list by a second one
+    std::string defExt;
+    std::string file;    // the initial file name
+    std::string folder;  // the initial folder
+    std::uint32_t flags = 0;  // OFN_* as the dialog gets them
+};
+struct FileDialogOutcome {
+    std::optional<std::string> path;  // the path the dialog returned
+    bool answered = false;            // answer was asked
+    std::optional<std::string> typed;  // what answer gave (typed into the file name, then Save)
+    std::uint32_t error = 0;          // CommDlgExtendedError when the dialog failed
+    std::string refusal;              // the text of a box that the dialog put over the typed path
+};
+// answer gives the path to type, or nothing to cancel. A box that the dialog shows over the typed
+// path (a name it refuses) is closed, its text kept, and the dialog cancelled.
+FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec, const std::function<std::optional<std::string>()>* answer);
+inline constexpr std::uint32_t kFileDialogInvalidFileName = 0x3002;  // FNERR_INVALIDFILENAME
 
 std::uint32_t ProcessId();
 bool IsTerminal(int descriptor);

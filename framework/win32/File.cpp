@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/PlatformCommon.h"
 #include "framework/Win32Files.h"
 #include "framework/win32/Api.h"
 
@@ -13,22 +14,6 @@ using fsx::win32::Handle;
 
 bool Reads(UINT access) { return access == CFile::modeRead || access == CFile::modeReadWrite; }
 bool Writes(UINT access) { return access == CFile::modeWrite || access == CFile::modeReadWrite; }
-
-int CauseOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_BAD_NETPATH:
-        case ERROR_INVALID_NAME:
-        case ERROR_FILENAME_EXCED_RANGE: return CFileException::badPath;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT: return CFileException::accessDenied;
-        case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
-        default: return CFileException::genericException;
-    }
-}
 
 std::uint32_t ShareOf(UINT flags) {
     switch (flags & 0x70) {
@@ -40,15 +25,6 @@ std::uint32_t ShareOf(UINT flags) {
 }
 
 }  // namespace
-
-CFile::CFile() = default;
-
-CFile::CFile(const char* path, UINT flags) {
-    CFileException e;
-    if (!Open(path, flags, &e)) throw e;
-}
-
-CFile::~CFile() { Abort(); }
 
 BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     Abort();
@@ -65,7 +41,7 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     if (h == fsx::win32::InvalidHandle()) {
         const DWORD code = GetLastError();
         if (error != nullptr) {
-            error->m_cause = CauseOf(code);
+            error->m_cause = fsx::platform::FileExceptionCause(code);
             error->m_lOsError = static_cast<LONG>(code);
             error->m_strFileName = p;
         }
@@ -81,12 +57,6 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     flags_ = flags;
     path_ = fsx::win32::FullPath(p).value_or(p);
     return TRUE;
-}
-
-void CFile::Throw(int error) const {
-    const auto code = static_cast<DWORD>(error);
-    SetLastError(code);
-    throw CFileException(CauseOf(code), static_cast<LONG>(code), path_);
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
@@ -106,25 +76,6 @@ UINT CFile::Read(void* buffer, UINT count) {
     return done;
 }
 
-void CFile::Write(const void* buffer, UINT count) {
-    if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
-    if (!Writes(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
-    WriteBuffered(static_cast<const char*>(buffer), count);
-}
-
-void CFile::WriteBuffered(const char* data, std::size_t count) {
-    if (bufferLimit_ == 0) {
-        WriteThrough(data, count);
-        return;
-    }
-    if (buffer_.size() + count > bufferLimit_) Drain();
-    if (count >= bufferLimit_) {
-        WriteThrough(data, count);
-        return;
-    }
-    buffer_.insert(buffer_.end(), data, data + count);
-}
-
 void CFile::WriteThrough(const char* data, std::size_t count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     std::size_t done = 0;
@@ -136,25 +87,6 @@ void CFile::WriteThrough(const char* data, std::size_t count) {
         }
         done += n;
     }
-}
-
-void CFile::Drain() {
-    if (buffer_.empty()) return;
-    try {
-        WriteThrough(buffer_.data(), buffer_.size());
-    } catch (CFileException&) {
-        buffer_.clear();
-        throw;
-    }
-    buffer_.clear();
-}
-
-void CFile::SetWriteBuffer(std::size_t bytes) {
-    Drain();
-    bufferLimit_ = bytes;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    buffer_.reserve(bytes);
 }
 
 void CFile::Flush() {
@@ -209,8 +141,6 @@ ULONGLONG CFile::Seek(std::int64_t offset, UINT from) {
     return p;
 }
 
-BOOL CFile::GetStatus(CFileStatus& status) const { return GetStatus(path_.c_str(), status); }
-
 BOOL CFile::GetStatus(const char* path, CFileStatus& status) {
     fsx::win32::FileInfo info;
     if (path == nullptr || !fsx::win32::PathInfo(path, info)) return FALSE;
@@ -223,16 +153,12 @@ BOOL CFile::GetStatus(const char* path, CFileStatus& status) {
     return TRUE;
 }
 
-void CFile::Rename(const char* oldPath, const char* newPath) {
-    if (!MoveFileExA(oldPath, newPath, 0)) {
-        DWORD code = GetLastError();
-        throw CFileException(CauseOf(code), static_cast<LONG>(code), oldPath != nullptr ? oldPath : "");
-    }
+namespace fsx::platform {
+
+DWORD Win32ErrorOf(int platformError) { return static_cast<DWORD>(platformError); }
+
+DWORD SyncDescriptor(int fd) {
+    return fsx::win32::Flush(fsx::win32::HandleOf(fd)) ? 0 : GetLastError();
 }
 
-void CFile::Remove(const char* path) {
-    if (!DeleteFileA(path)) {
-        DWORD code = GetLastError();
-        throw CFileException(CauseOf(code), static_cast<LONG>(code), path != nullptr ? path : "");
-    }
-}
+}  // namespace fsx::platform

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/win32/Api.h"
 
 namespace fsx::platform {
@@ -46,11 +46,6 @@ std::string RootOf(const std::string& full) {
 std::string WithBackslash(std::string folder) {
     if (!folder.empty() && !cp932::EndsWithBackslash(folder)) folder += '\\';
     return folder;
-}
-
-PathMapping*& Override() {
-    static PathMapping* current = nullptr;
-    return current;
 }
 
 }  // namespace
@@ -154,23 +149,6 @@ std::string PathMapping::ProgramPath() const {
     if (!program_.empty()) return ToWindows(program_).value_or("");
     return win32::ModuleFileName().value_or("");
 }
-
-PathMapping& Paths() {
-    if (Override() != nullptr) return *Override();
-    static PathMapping process;
-    return process;
-}
-
-ScopedPathMapping::ScopedPathMapping(PathMapping mapping) : previous_(Override()) {
-    Override() = new PathMapping(std::move(mapping));
-}
-
-ScopedPathMapping::~ScopedPathMapping() {
-    delete Override();
-    Override() = previous_;
-}
-
-PathMapping& ScopedPathMapping::Get() { return *Override(); }
 
 std::string PathOptionsUsageNote() {
     return "                                   (neither exists on Windows: paths name the real\n"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "framework/CommandLine.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/win32/Api.h"
 
 namespace fsx::platform {

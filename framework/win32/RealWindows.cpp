@@ -1,5 +1,7 @@
 #include "framework/win32/RealWindows.h"
 
+#include "framework/win32/RealBoxes.h"
+
 namespace fsx::framework::win32 {
 
 namespace {
@@ -8,6 +10,9 @@ bool realWindows = false;
 
 bool RealWindowsOn() { return realWindows; }
 
-void SetRealWindows(bool on) { realWindows = on; }
+void SetRealWindows(bool on) {
+    realWindows = on;
+    SetNativeBoxes(on ? &RealBoxes() : nullptr);
+}
 
 }  // namespace fsx::framework::win32

@@ -1,6 +1,6 @@
 #include "framework/ScriptFile.h"
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/win32/Api.h"
 
 namespace fsx::platform {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 void CopyFigureName(char (&field)[kFigureNameBytes + 1], const char* source,
                     std::size_t sourceSize) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/RuntimeNumber.h"
 
 namespace {

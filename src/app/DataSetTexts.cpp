@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::app {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Profile.h"
 #include "framework/RuntimeNumber.h"
 #include "framework/Win32Files.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/MessageBox.h"
 #include "framework/RuntimeNumber.h"
 #include "framework/Win32Files.h"

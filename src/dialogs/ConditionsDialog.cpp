@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"

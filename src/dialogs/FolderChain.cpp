@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Win32Files.h"
 #include "src/dialogs/OutputDestination.h"
 #include "src/dialogs/PathRules.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Win32Files.h"
 #include "host/ClFileMgr.h"
 #include "src/dialogs/PathRules.h"

@@ -1,6 +1,6 @@
 #include "src/dialogs/PathRules.h"
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::dialogs {
 

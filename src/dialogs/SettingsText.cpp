@@ -1,7 +1,7 @@
 // The text of the settings file: keys, lines and the search for a record.
 #include <cstdio>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/RuntimeNumber.h"
 #include "src/dialogs/PathRules.h"
 #include "src/dialogs/SettingsFile.h"

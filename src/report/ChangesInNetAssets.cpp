@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/report/EquityItemTable.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/XmlOutput.h"

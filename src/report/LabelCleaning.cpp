@@ -2,7 +2,7 @@
 #include <array>
 #include <string_view>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/report/ReportWriter.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/AtomicFile.h"
 #include "framework/WinApp.h"
 #include "host/Records.h"

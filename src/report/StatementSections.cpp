@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/MessageBox.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/StatementTables.h"

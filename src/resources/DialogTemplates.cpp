@@ -1,6 +1,6 @@
 #include "src/resources/DialogTemplates.h"
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/WindowStyles.h"
 
 namespace fsx::resources {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/aggregation/StatementAggregator.h"
 #include "tests/aggregation/HostFixture.h"
 

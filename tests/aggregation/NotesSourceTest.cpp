@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "host/HostSetup.h"
 #include "host/TaskMemory.h"
 #include "src/aggregation/StatementAggregator.h"

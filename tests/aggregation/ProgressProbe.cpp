@@ -1,6 +1,6 @@
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/dialogs/ProgressWindow.h"
 #include "src/resources/DialogTemplates.h"
 #include "tests/aggregation/HostFixture.h"

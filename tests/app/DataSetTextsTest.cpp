@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/app/DataSetTexts.h"
 
 namespace {

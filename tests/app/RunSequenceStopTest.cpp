@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Events.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"

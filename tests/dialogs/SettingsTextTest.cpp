@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/dialogs/SettingsFile.h"
 
 namespace fd = fsx::dialogs;

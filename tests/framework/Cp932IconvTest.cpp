@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 namespace {
 

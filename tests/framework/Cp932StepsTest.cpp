@@ -1,4 +1,4 @@
-#include "framework/Cp932Steps.h"
+#include "framework/cp932/Cp932Steps.h"
 
 #include <gtest/gtest.h>
 

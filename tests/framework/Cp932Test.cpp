@@ -1,4 +1,4 @@
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"

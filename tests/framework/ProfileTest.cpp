@@ -6,7 +6,7 @@
 #include "tests/framework/TestDrive.h"
 #include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "framework/Profile.h"
 #include "framework/Win32Files.h"

@@ -20,6 +20,7 @@
 #include "framework/ProgramMain.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "framework/script/ScriptFrontEnd.h"
 
 namespace fsx::framework::testing {
 
@@ -53,15 +54,28 @@ std::string ReadAll(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What the host would be handed: the options that a host registers here, as given.
+struct HostConfiguration {
+    std::optional<std::string> storePath;
+    std::optional<std::string> user;
+};
+
 int RunProgram(std::vector<std::string> args, HostConfiguration* host = nullptr) {
+    static const bool registered = [] {
+        script::RegisterScriptFrontEnd();
+        RegisterOption({"store", "", "", nullptr, nullptr});
+        RegisterOption({"user", "", "", nullptr, nullptr});
+        return true;
+    }();
+    (void)registered;
     std::vector<char*> argv;
     static std::string name = "FsTest";
     argv.push_back(name.data());
     for (std::string& a : args) argv.push_back(a.data());
     ProgramInfo info{"FsTest", "P", "1.0"};
     return RunApplication(static_cast<int>(argv.size()), argv.data(), info,
-                          [&](const HostConfiguration& c) {
-                              if (host != nullptr) *host = c;
+                          [&](const ProgramOptions& o) {
+                              if (host != nullptr) *host = {o.Registered("store"), o.Registered("user")};
                           });
 }
 

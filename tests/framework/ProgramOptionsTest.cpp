@@ -22,16 +22,23 @@ Environment Env(std::map<std::string, std::string> vars) {
     };
 }
 
+// Options as a host registers them: a file and a user, each with its variable.
+std::vector<OptionRegistration> Registered() {
+    return {{"store", "FSEXPORT_STORE", "  --store FILE\n", nullptr, nullptr},
+            {"user", "FSEXPORT_USER", "  --user ID\n", nullptr, nullptr}};
+}
+
 TEST(ProgramOptions, CommandLineWinsOverTheEnvironment) {
     FSX_SKIP_ON_WINDOWS("--drive and --share do not exist on Windows");
     auto r = ParseProgramOptions(
         {"--store", "/a.db", "2360,32868,3,D:\\k", "--drive=D=/tmp,cdrom", "--", "--x", "y"},
         Env({{"FSEXPORT_STORE", "/env.db"}, {"FSEXPORT_DRIVES", "D=/;E=/tmp,ro"},
-             {"FSEXPORT_USER", "U1"}, {"FSEXPORT_UI", "script"}, {"HOME", "/home/me"}}));
+             {"FSEXPORT_USER", "U1"}, {"FSEXPORT_UI", "script"}, {"HOME", "/home/me"}}),
+        Registered());
     ASSERT_TRUE(r.options) << r.error;
     const ProgramOptions& o = *r.options;
-    EXPECT_EQ(o.storePath, "/a.db");
-    EXPECT_EQ(o.user, "U1");
+    EXPECT_EQ(o.Registered("store"), "/a.db");
+    EXPECT_EQ(o.Registered("user"), "U1");
     EXPECT_EQ(o.ui, "script");
     EXPECT_EQ(o.CommandLineText(), "2360,32868,3,D:\\k --x y");
     ASSERT_EQ(o.drives.size(), 3u);  // the command line's D: comes last and so wins
@@ -41,13 +48,46 @@ TEST(ProgramOptions, CommandLineWinsOverTheEnvironment) {
 }
 
 TEST(ProgramOptions, Defaults) {
-    auto r = ParseProgramOptions({}, Env({{"HOME", "/home/me"}}));
+    auto r = ParseProgramOptions({}, Env({{"HOME", "/home/me"}}), Registered());
     ASSERT_TRUE(r.options);
-    EXPECT_EQ(r.options->storePath, "/home/me/.local/share/fsexport/company.db");
+    EXPECT_FALSE(r.options->Registered("store"));
     EXPECT_EQ(r.options->ui, "auto");
     EXPECT_FALSE(r.options->script);
-    auto x = ParseProgramOptions({}, Env({{"HOME", "/h"}, {"XDG_DATA_HOME", "/x"}}));
-    EXPECT_EQ(x.options->storePath, "/x/fsexport/company.db");
+}
+
+// A registered option's checks speak for it: as it is read, with where it came from, and once
+// every option is read; an option nobody registered is unknown.
+TEST(ProgramOptions, RegisteredOptionsAreCheckedByTheirOwners) {
+    std::vector<OptionRegistration> options = {
+        {"count", "COUNT", "  --count N\n",
+         [](const std::string& value, const std::string& from) {
+             return value == "x" ? from + " takes a number" : std::string();
+         },
+         [](const std::optional<std::string>& value) {
+             return value && value->empty() ? std::string("--count needs a number") : std::string();
+         }}};
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        std::string error;  // empty: the options are taken
+    } cases[] = {
+        {{"--count", "3"}, {{"COUNT", "2"}}, ""},
+        {{"--count=x"}, {}, "--count takes a number"},
+        {{}, {{"COUNT", "x"}}, "COUNT takes a number"},
+        {{"--count", ""}, {}, "--count needs a number"},
+        {{"--count"}, {}, "--count needs a value"},
+        {{"--amount", "3"}, {}, "unknown option --amount"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseProgramOptions(c.args, Env(c.env), options);
+        EXPECT_EQ(r.error, c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(r.options->Registered("count"), "3");
+        }
+    }
+    EXPECT_EQ(ParseProgramOptions({"--count", "3"}, Env({})).error, "unknown option --count");
+    EXPECT_NE(UsageText("P", {"script"}, options).find("the command line wins):\n  --count N\n  --ui "),
+              std::string::npos);
 }
 
 TEST(ProgramOptions, TheMouseIsTurnedOffByTheOptionOrTheEnvironment) {
@@ -75,7 +115,7 @@ TEST(ProgramOptions, TheMouseIsTurnedOffByTheOptionOrTheEnvironment) {
 TEST(ProgramOptions, BadOptionsSayWhy) {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
              {"--bogus"}, {"--store"}, {"--ui", "gui"}, {"--help=1"}}) {
-        auto r = ParseProgramOptions(args, Env({}));
+        auto r = ParseProgramOptions(args, Env({}), Registered());
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty()) << args[0];
     }
@@ -160,24 +200,6 @@ TEST(ProgramOptions, WindowsChooseRealOrModelWhereTheBuildHasRealWindows) {
         ASSERT_TRUE(r.options) << r.error;
         EXPECT_EQ(r.options->windows, c.windows) << c.args.size() << " " << c.env.size();
     }
-}
-
-TEST(ProgramOptions, SelectTakesADataSetNumber) {
-    EXPECT_FALSE(ParseProgramOptions({}, Env({})).options->select);
-    auto env = ParseProgramOptions({}, Env({{"FSEXPORT_SELECT", "-7"}}));
-    ASSERT_TRUE(env.options) << env.error;
-    EXPECT_EQ(env.options->select, -7);
-    auto both = ParseProgramOptions({"--select=2147483647"}, Env({{"FSEXPORT_SELECT", "5"}}));
-    ASSERT_TRUE(both.options) << both.error;
-    EXPECT_EQ(both.options->select, 2147483647);
-    for (const char* bad : {"", "x", "5x", " 5", "+5", "2147483648", "-2147483649", "1.0"}) {
-        auto r = ParseProgramOptions({"--select", bad}, Env({}));
-        EXPECT_FALSE(r.options) << bad;
-        EXPECT_NE(r.error.find("--select takes a data set number"), std::string::npos) << r.error;
-    }
-    auto badEnv = ParseProgramOptions({"--select", "3"}, Env({{"FSEXPORT_SELECT", "D0003"}}));
-    EXPECT_FALSE(badEnv.options);
-    EXPECT_NE(badEnv.error.find("FSEXPORT_SELECT"), std::string::npos);
 }
 
 TEST(ProgramOptions, UsageOffersTheFrontEndsOfTheBuild) {

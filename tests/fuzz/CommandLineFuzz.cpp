@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/ProgramOptions.h"
+#include "host/HostSetup.h"
 #include "src/app/LinkApp.h"
 
 using fsx::fuzz::Check;
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (n == "FSEXPORT_SHARES" && !shares.empty()) return shares;
         return std::nullopt;
     };
-    const fsx::framework::OptionsResult r = fsx::framework::ParseProgramOptions(args, env);
+    const fsx::framework::OptionsResult r = fsx::framework::ParseProgramOptions(args, env, fsx::host::HostOptionRegistrations());
     Check(r.options.has_value() == r.error.empty(), "options and an error, or neither");
     if (r.options) {
         for (const auto& d : r.options->drives)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/dialogs/PathRules.h"
 
 using namespace fsx;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClRuleKamoku.h"
 #include "store/DocumentReader.h"
 #include "tests/host/HostFixture.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/Events.h"
 #include "framework/Session.h"

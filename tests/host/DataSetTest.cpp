@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "host/ClSaveKessansho.h"
 #include "host/TaskMemory.h"

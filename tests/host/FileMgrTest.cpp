@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "host/ClFileMgr.h"
 #include "tests/host/HostFixture.h"

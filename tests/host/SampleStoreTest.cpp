@@ -1,7 +1,7 @@
 // The sample store the build makes, read through the host as the program reads it.
 #include <gtest/gtest.h>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClRuleKamoku.h"
 #include "host/ClSaveKessansho.h"
 #include "host/ClSetData.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClSaveKessansho.h"
 #include "host/TaskMemory.h"
 #include "tests/host/HostFixture.h"

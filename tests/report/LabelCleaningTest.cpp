@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/report/ReportWriter.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "tests/support/Platform.h"
 #include "framework/File.h"
 #include "src/aggregation/FigureName.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/script/ScriptSession.h"
 #include "host/Records.h"
 #include "src/dialogs/ProgressWindow.h"

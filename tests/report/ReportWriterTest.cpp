@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "host/Records.h"
 #include "src/report/NotesElementTable.h"

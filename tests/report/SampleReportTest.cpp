@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClAccConnect.h"
 #include "host/HostSetup.h"
 #include "src/aggregation/StatementAggregator.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/XmlOutput.h"
 #include "tests/report/ReportFixture.h"

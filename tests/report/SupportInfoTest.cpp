@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/GlobalMemory.h"
 #include "framework/Win32Files.h"
 #include "src/report/ReportWriter.h"

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/File.h"
 #include "tests/report/ReportFixture.h"
 #include "tests/support/Platform.h"

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/Controls.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Dialog.h"
 #include "framework/script/ScriptSession.h"
 #include "src/resources/DialogTemplates.h"

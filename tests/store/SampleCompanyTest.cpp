@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "store/CompanyStore.h"
 #include "store/DocumentReader.h"
 #include "store/DocumentWriter.h"

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "framework/DialogTemplate.h"
-#include "src/resources/DialogTemplates.h"
 
 namespace fsx::framework::tty {
 namespace {
@@ -17,13 +18,6 @@ TEST(DialogLayout, UnitsRoundToTheNearestCellHalvesUp) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(UnitsToCells(c.units, c.perCell), c.cells) << c.units << "/" << c.perCell;
-}
-
-const ControlTemplate& ControlOf(const DialogTemplate& t, int id) {
-    for (const ControlTemplate& c : t.controls)
-        if (c.id == id) return c;
-    ADD_FAILURE() << "no control " << id;
-    return t.controls.front();
 }
 
 TEST(DialogLayout, EdgesAreConvertedSoThatNeighboursStillTouch) {
@@ -42,41 +36,37 @@ TEST(DialogLayout, EdgesAreConvertedSoThatNeighboursStillTouch) {
     EXPECT_EQ(ControlCells(c), (CellRect{0, 0, 1, 1}));
 }
 
-TEST(DialogLayout, ConditionsAndProgressTemplates) {
-    resources::RegisterDialogTemplates();
-    const DialogTemplate* conditions = FindDialogTemplate(resources::kConditionsDialog);
-    ASSERT_NE(conditions, nullptr);
-    WindowLayout w = LayOutDialog(*conditions);
+// A template of the tests' own: the client area in whole cells (at least one each way) within a
+// frame, and each control where its edges fall, in template order.
+TEST(DialogLayout, ATemplateIsLaidOutInCellsWithinItsFrame) {
+    DialogTemplate t;
+    t.cx = 281;
+    t.cy = 167;
+    ControlTemplate month;
+    month.x = 73;
+    month.y = 49;
+    month.cx = 18;
+    month.cy = 12;
+    ControlTemplate bar;
+    bar.x = 7;
+    bar.y = 7;
+    bar.cx = 212;
+    bar.cy = 22;
+    t.controls = {month, bar};
+    WindowLayout w = LayOutDialog(t);
     EXPECT_EQ(w.cols, 72);  // 70 cells of client area and the frame
     EXPECT_EQ(w.rows, 23);
-    struct Case {
-        int id;
-        CellRect cells;
-    } cases[] = {
-        {1005, {1, 2, 1, 9}},    // 事業所名
-        {1006, {1, 18, 1, 42}},  // the company
-        {1008, {4, 18, 1, 42}},  // the period, 28 units down: 3.5 rounds to 4
-        {1016, {6, 18, 2, 5}},   // start month
-        {1011, {6, 24, 2, 6}},   // 月度(S) gets 6 cells, so its text is cut
-        {1012, {6, 31, 2, 2}},   // ～
-        {1000, {6, 34, 2, 5}},   // end month
-        {1019, {9, 19, 1, 44}},  {1020, {11, 19, 1, 44}},  // 84 units: 10.5 rounds up
-        {1014, {13, 2, 5, 67}},                            // the group box
-        {1015, {15, 3, 2, 49}},  {1001, {15, 53, 2, 14}},
-        {1002, {18, 39, 2, 14}}, {1003, {18, 54, 2, 15}},
-    };
-    for (const Case& c : cases) {
-        std::size_t i = &ControlOf(*conditions, c.id) - conditions->controls.data();
-        EXPECT_EQ(w.controls[i], c.cells) << "control " << c.id;
-    }
+    EXPECT_EQ(w.clientCols, 70);
+    EXPECT_EQ(w.clientRows, 21);
+    ASSERT_EQ(w.controls.size(), 2u);
+    EXPECT_EQ(w.controls[0], (CellRect{6, 18, 2, 5}));
+    EXPECT_EQ(w.controls[1], (CellRect{1, 2, 3, 53}));
 
-    const DialogTemplate* progress = FindDialogTemplate(resources::kProgressWindow);
-    ASSERT_NE(progress, nullptr);
-    WindowLayout p = LayOutDialog(*progress);
-    EXPECT_EQ(p.cols, 57);
-    EXPECT_EQ(p.rows, 8);
-    EXPECT_EQ(p.controls[0], (CellRect{1, 1, 3, 53}));  // the overall bar
-    EXPECT_EQ(p.controls[1], (CellRect{4, 1, 1, 53}));  // the detail bar
+    DialogTemplate empty;
+    WindowLayout e = LayOutDialog(empty);
+    EXPECT_EQ(std::make_pair(e.clientCols, e.clientRows), std::make_pair(1, 1));
+    EXPECT_EQ(std::make_pair(e.cols, e.rows), std::make_pair(3, 3));
+    EXPECT_TRUE(e.controls.empty());
 }
 
 TEST(DialogLayout, WindowsAreCentredAndKeptOnTheScreen) {

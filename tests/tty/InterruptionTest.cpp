@@ -40,7 +40,7 @@ int RunProgram() {
         SetRunFailureHandler([] { g_trace.steps.push_back("interrupted"); });
         registered = true;
     }
-    std::vector<std::string> args = {"prog", "--ui", "tty", "--store", "/nonexistent.db"};
+    std::vector<std::string> args = {"prog", "--ui", "tty"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     return RunApplication(static_cast<int>(argv.size()), argv.data(), ProgramInfo{"prog", "P", "1"},

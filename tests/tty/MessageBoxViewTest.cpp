@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/KeyState.h"
 
 namespace fsx::framework::tty {

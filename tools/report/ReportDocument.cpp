@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "tools/report/ReportSchema.h"
 
 namespace fsx::tools {

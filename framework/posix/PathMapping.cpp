@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "framework/AsciiText.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Win32Files.h"
 
 namespace fsx::platform {
@@ -72,11 +72,6 @@ std::optional<std::string> Env(const char* name) {
     const char* v = std::getenv(name);
     if (v == nullptr || *v == '\0') return std::nullopt;
     return std::string(v);
-}
-
-PathMapping*& Override() {
-    static PathMapping* current = nullptr;
-    return current;
 }
 
 }  // namespace
@@ -309,23 +304,6 @@ std::string PathMapping::ProgramPath() const {
     }
     return ToWindows(p).value_or("");
 }
-
-PathMapping& Paths() {
-    if (Override() != nullptr) return *Override();
-    static PathMapping process;
-    return process;
-}
-
-ScopedPathMapping::ScopedPathMapping(PathMapping mapping) : previous_(Override()) {
-    Override() = new PathMapping(std::move(mapping));
-}
-
-ScopedPathMapping::~ScopedPathMapping() {
-    delete Override();
-    Override() = previous_;
-}
-
-PathMapping& ScopedPathMapping::Get() { return *Override(); }
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <csignal>
 #include <tuple>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/KeyState.h"
 #include "framework/Session.h"
 #include "src/resources/DialogTemplates.h"
 #include "tests/tty/FakeTerminal.h"
-#include "tests/tty/SampleDialogs.h"
+#include "tests/tty/program/SampleDialogs.h"
 
 namespace fsx::framework::tty {
 namespace {

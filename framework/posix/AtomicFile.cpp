@@ -14,7 +14,8 @@
 
 #include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
-#include "framework/PosixErrors.h"
+#include "framework/PlatformCommon.h"
+#include "framework/posix/PosixErrors.h"
 #include "framework/Win32Files.h"
 
 namespace fsx::platform {
@@ -326,28 +327,6 @@ bool ReplacePosixFileWhole(const std::filesystem::path& path, std::string_view b
 
 namespace {
 
-// The mapped path of a file to be replaced; none, with error, where no file may be written.
-std::optional<std::filesystem::path> WritablePath(std::string_view windowsPath, DWORD& code,
-                                                  std::string& error) {
-    ResolveResult r = Paths().Resolve(windowsPath);
-    if (!r.path) {
-        code = r.error;
-        error = "the path cannot be reached";
-        return std::nullopt;
-    }
-    if (r.path->readOnly) {
-        code = ERROR_WRITE_PROTECT;
-        error = "the drive is read-only";
-        return std::nullopt;
-    }
-    if (r.path->isRoot) {
-        code = ERROR_ACCESS_DENIED;
-        error = "the path names a root";
-        return std::nullopt;
-    }
-    return r.path->posix;
-}
-
 // The whole content of the regular file open on fd; none on a read error.
 std::optional<std::string> ReadAll(int fd) {
     std::string content;
@@ -456,108 +435,3 @@ std::optional<std::string> ReadRegularFile(std::string_view windowsPath) {
 }
 
 }  // namespace fsx::platform
-
-namespace {
-
-void FillError(CFileException* error, DWORD code, const std::string& path) {
-    SetLastError(code);
-    if (error == nullptr) return;
-    *error = CFileException(code == ERROR_WRITE_PROTECT || code == ERROR_ACCESS_DENIED
-                                ? CFileException::accessDenied
-                            : code == ERROR_DISK_FULL ? CFileException::diskFull
-                                                      : CFileException::genericException,
-                            static_cast<LONG>(code), path);
-}
-
-}  // namespace
-
-CReplacingFile::~CReplacingFile() { Abort(); }
-
-BOOL CReplacingFile::Open(const char* path, UINT flags, CFileException* error) {
-    Abort();
-    windowsPath_ = path != nullptr ? path : "";
-    // Only the report's open (create or empty, write only) is a replacement.
-    if ((flags & (modeCreate | modeNoTruncate | 0x3)) != (modeCreate | modeWrite)) {
-        FillError(error, ERROR_INVALID_PARAMETER, windowsPath_);
-        return FALSE;
-    }
-    DWORD code = 0;
-    std::string reason;
-    const std::optional<std::filesystem::path> posix =
-        fsx::platform::WritablePath(windowsPath_, code, reason);
-    if (!posix) {
-        FillError(error, code, windowsPath_);
-        return FALSE;
-    }
-    if (!replacement_.Begin(*posix, reason)) {
-        FillError(error, fsx::platform::Win32ErrorFromErrno(replacement_.Errno()), windowsPath_);
-        return FALSE;
-    }
-    open_ = true;
-    return TRUE;
-}
-
-UINT CReplacingFile::Read(void*, UINT) {
-    throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, windowsPath_);
-}
-
-void CReplacingFile::Write(const void* buffer, UINT count) {
-    if (!open_) throw CFileException(CFileException::invalidFile, -1, windowsPath_);
-    WriteBuffered(static_cast<const char*>(buffer), count);
-}
-
-void CReplacingFile::WriteThrough(const char* data, std::size_t count) {
-    std::string reason;
-    if (!replacement_.Write(std::string_view(data, count), reason)) {
-        const DWORD code = fsx::platform::Win32ErrorFromErrno(replacement_.Errno());
-        SetLastError(code);
-        throw CFileException(code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL
-                                 ? CFileException::diskFull
-                                 : CFileException::genericException,
-                             static_cast<LONG>(code), windowsPath_);
-    }
-}
-
-void CReplacingFile::Flush() {
-    if (open_) Drain();
-    if (open_ && ::fsync(replacement_.Descriptor()) != 0 && errno != EINVAL) {
-        const DWORD code = fsx::platform::Win32ErrorFromErrno(errno);
-        SetLastError(code);
-        throw CFileException(CFileException::hardIO, static_cast<LONG>(code), windowsPath_);
-    }
-}
-
-// The written file waits for Commit; without one it goes with the object.
-void CReplacingFile::Close() {
-    if (!open_) return;
-    open_ = false;
-    Drain();
-}
-
-void CReplacingFile::Abort() {
-    DropBuffer();
-    replacement_.Abandon();
-    open_ = false;
-}
-
-BOOL CReplacingFile::Commit(CFileException* error) {
-    if (replacement_.Descriptor() < 0) {
-        FillError(error, ERROR_INVALID_PARAMETER, windowsPath_);
-        return FALSE;
-    }
-    if (open_) {
-        try {
-            Close();
-        } catch (CFileException& e) {
-            if (error != nullptr) *error = e;
-            Abort();
-            return FALSE;
-        }
-    }
-    std::string reason;
-    if (!replacement_.Commit(reason)) {
-        FillError(error, fsx::platform::Win32ErrorFromErrno(replacement_.Errno()), windowsPath_);
-        return FALSE;
-    }
-    return TRUE;
-}

@@ -1,6 +1,6 @@
-#include "framework/Cp932Steps.h"
+#include "framework/cp932/Cp932Steps.h"
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::cp932 {
 

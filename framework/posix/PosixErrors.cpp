@@ -1,7 +1,10 @@
-#include "framework/PosixErrors.h"
+#include "framework/posix/PosixErrors.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 
+#include "framework/PlatformCommon.h"
 #include "framework/Win32Files.h"
 
 namespace fsx::platform {
@@ -26,6 +29,14 @@ DWORD Win32ErrorFromErrno(int error) {
         case ETXTBSY: return ERROR_SHARING_VIOLATION;
         default: return ERROR_ACCESS_DENIED;
     }
+}
+
+DWORD Win32ErrorOf(int platformError) { return Win32ErrorFromErrno(platformError); }
+
+// A descriptor that cannot be synchronised (a pipe, a special file) has nothing to write through.
+DWORD SyncDescriptor(int fd) {
+    if (::fsync(fd) != 0 && errno != EINVAL) return Win32ErrorFromErrno(errno);
+    return 0;
 }
 
 }  // namespace fsx::platform

@@ -11,7 +11,8 @@
 
 #include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
-#include "framework/PosixErrors.h"
+#include "framework/PlatformCommon.h"
+#include "framework/posix/PosixErrors.h"
 #include "framework/Win32Files.h"
 
 namespace {
@@ -42,26 +43,10 @@ bool Conflicts(const OpenEntry& a, UINT access, UINT share) {
            (Reads(a.access) && DeniesRead(share)) || (Writes(a.access) && DeniesWrite(share));
 }
 
-int CauseOf(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_BAD_NETPATH:
-        case ERROR_INVALID_NAME:
-        case ERROR_FILENAME_EXCED_RANGE: return CFileException::badPath;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT: return CFileException::accessDenied;
-        case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
-        default: return CFileException::genericException;
-    }
-}
-
 void Fill(CFileException* error, DWORD code, const char* path) {
     SetLastError(code);
     if (error == nullptr) return;
-    error->m_cause = CauseOf(code);
+    error->m_cause = fsx::platform::FileExceptionCause(code);
     error->m_lOsError = static_cast<LONG>(code);
     error->m_strFileName = path != nullptr ? path : "";
 }
@@ -82,15 +67,6 @@ BOOL StatusOf(const fsx::platform::ResolvedPath& r, CFileStatus& status) {
 }
 
 }  // namespace
-
-CFile::CFile() = default;
-
-CFile::CFile(const char* path, UINT flags) {
-    CFileException e;
-    if (!Open(path, flags, &e)) throw e;
-}
-
-CFile::~CFile() { Abort(); }
 
 BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     if (fd_ >= 0) Abort();
@@ -160,12 +136,6 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
     return TRUE;
 }
 
-void CFile::Throw(int error) const {
-    DWORD code = fsx::platform::Win32ErrorFromErrno(error);
-    SetLastError(code);
-    throw CFileException(CauseOf(code), static_cast<LONG>(code), path_);
-}
-
 UINT CFile::Read(void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     if (!Reads(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
@@ -184,25 +154,6 @@ UINT CFile::Read(void* buffer, UINT count) {
     return done;
 }
 
-void CFile::Write(const void* buffer, UINT count) {
-    if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
-    if (!Writes(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
-    WriteBuffered(static_cast<const char*>(buffer), count);
-}
-
-void CFile::WriteBuffered(const char* data, std::size_t count) {
-    if (bufferLimit_ == 0) {
-        WriteThrough(data, count);
-        return;
-    }
-    if (buffer_.size() + count > bufferLimit_) Drain();
-    if (count >= bufferLimit_) {
-        WriteThrough(data, count);
-        return;
-    }
-    buffer_.insert(buffer_.end(), data, data + count);
-}
-
 void CFile::WriteThrough(const char* data, std::size_t count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
     std::size_t done = 0;
@@ -214,25 +165,6 @@ void CFile::WriteThrough(const char* data, std::size_t count) {
         }
         done += static_cast<std::size_t>(n);
     }
-}
-
-void CFile::Drain() {
-    if (buffer_.empty()) return;
-    try {
-        WriteThrough(buffer_.data(), buffer_.size());
-    } catch (CFileException&) {
-        buffer_.clear();
-        throw;
-    }
-    buffer_.clear();
-}
-
-void CFile::SetWriteBuffer(std::size_t bytes) {
-    Drain();
-    bufferLimit_ = bytes;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    buffer_.reserve(bytes);
 }
 
 void CFile::Flush() {
@@ -302,24 +234,8 @@ ULONGLONG CFile::Seek(std::int64_t offset, UINT from) {
     return static_cast<ULONGLONG>(p);
 }
 
-BOOL CFile::GetStatus(CFileStatus& status) const { return GetStatus(path_.c_str(), status); }
-
 BOOL CFile::GetStatus(const char* path, CFileStatus& status) {
     fsx::platform::ResolveResult r = fsx::platform::Paths().Resolve(path != nullptr ? path : "");
     if (!r.path) return FALSE;
     return StatusOf(*r.path, status);
-}
-
-void CFile::Rename(const char* oldPath, const char* newPath) {
-    if (!MoveFileExA(oldPath, newPath, 0)) {
-        DWORD code = GetLastError();
-        throw CFileException(CauseOf(code), static_cast<LONG>(code), oldPath != nullptr ? oldPath : "");
-    }
-}
-
-void CFile::Remove(const char* path) {
-    if (!DeleteFileA(path)) {
-        DWORD code = GetLastError();
-        throw CFileException(CauseOf(code), static_cast<LONG>(code), path != nullptr ? path : "");
-    }
 }

@@ -16,16 +16,17 @@
 #include <vector>
 
 #include "framework/Controls.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Dialog.h"
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/ProgramMain.h"
 #include "framework/WinApp.h"
+#include "framework/script/ScriptFrontEnd.h"
 #include "framework/tty/TtyFrontEnd.h"
 #include "src/resources/DialogTemplates.h"
-#include "tests/tty/SampleDialogs.h"
+#include "tests/tty/program/SampleDialogs.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ DriverApp theDriver;
 
 int main(int argc, char** argv) {
     fsx::resources::RegisterDialogTemplates();
+    fsx::framework::script::RegisterScriptFrontEnd();
     fsx::framework::tty::RegisterTtyFrontEnd();
     fsx::framework::SetRunFailureHandler([] { theDriver.result = 2; });
     return fsx::framework::RunApplication(argc, argv, {"TtyDriver", "Driver", "1.0"}, nullptr);

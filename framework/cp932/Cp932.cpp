@@ -1,6 +1,6 @@
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 
-#include "framework/Cp932Tables.h"
+#include "framework/cp932/Cp932Tables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The code page 932 conversion tables, generated at build time from glibc's iconv "CP932"
-// (framework/GenerateCp932Tables.py), so that every platform converts as glibc does. kNone
+// (framework/cp932/GenerateCp932Tables.py), so that every platform converts as glibc does. kNone
 // marks a byte, pair or code point without a counterpart.
 #pragma once
 

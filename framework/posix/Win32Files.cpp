@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
-#include "framework/PosixErrors.h"
+#include "framework/posix/PosixErrors.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/Controls.h"
-#include "framework/Cp932.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/Dialog.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
