@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "framework/ProgramMain.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "framework/WindowsChoice.h"
 #include "framework/script/ScriptFrontEnd.h"
 
 namespace fsx::framework::testing {
@@ -71,6 +73,11 @@ int RunProgram(std::vector<std::string> args, HostConfiguration* host = nullptr)
     std::vector<char*> argv;
     static std::string name = "FsTest";
     argv.push_back(name.data());
+    // Where the build has real windows the runs play the window model, as the scenarios do:
+    // a test has no one to answer a real box.
+    static std::string windows = "--windows=model";
+    const bool takesHelp = std::find(args.begin(), args.end(), "--help") != args.end();
+    if (platform::HasRealWindows() && !takesHelp) argv.push_back(windows.data());
     for (std::string& a : args) argv.push_back(a.data());
     ProgramInfo info{"FsTest", "P", "1.0"};
     return RunApplication(static_cast<int>(argv.size()), argv.data(), info,
