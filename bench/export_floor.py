@@ -10,15 +10,18 @@ in turn, best of several:
   syncs its report and the report's folder before it says the report was written);
 - the export: FsExportStd through the script front end, the whole fiscal year into O:\\r.xml;
 - the dialog alone: the same program with an empty script (the dialog comes, and the script's
-  end closes it).
+  end closes it);
+- the import: fsexport-store import of each size's document (best of at most 3 runs), its
+  time and peak memory against the document's size (--no-import leaves it out).
 
 It prints the wall times, processor times (GNU time: 10 ms steps) and peak memory of each size,
-then the ratios: export / floor at 40,000 accounts (wall time against the plain and the synced
-floor, and processor time), the time per doubling of the accounts, peak memory, the time to
-the dialog of the biggest store against the smallest, and a 26-account data set in a store
-that also holds a 40,000-account one against a store of its own.
+then the ratios: the time per doubling of the accounts, peak memory, the time to the dialog of
+the biggest store against the smallest, a 26-account data set in a store that also holds a
+40,000-account one against a store of its own, the import's time per doubling and its peak
+against the biggest document, and last the export / floor at 40,000 accounts (wall time
+against the plain and the synced floor, and processor time).
 
-    python3 bench/export_floor.py [--runs N] [--sizes 3000,10000,...] [build folder]
+    python3 bench/export_floor.py [--runs N] [--sizes 3000,10000,...] [--no-import] [build folder]
     python3 bench/export_floor.py --callgrind [--sizes ...] [build folder]
 
 With --callgrind each program runs once under valgrind and the instructions are compared
@@ -41,7 +44,12 @@ ARGS = sys.argv[1:]
 RUNS = 7
 SIZES = [3000, 10000, 40000, 200000]
 CALLGRIND = False
+IMPORT = True
 while ARGS[:1] and ARGS[0].startswith("--"):
+    if ARGS[0] == "--no-import":
+        IMPORT = False
+        ARGS = ARGS[1:]
+        continue
     if ARGS[0] == "--runs":
         RUNS = int(ARGS[1])
     elif ARGS[0] == "--sizes":
@@ -242,13 +250,33 @@ def count_instructions():
               % (n, exported / 1e6, (read + written) / 1e6, exported / (read + written)))
     sizes = sorted(counts)
     print()
-    if 40000 in counts:
-        print("floor ratio in instructions (40,000 accounts): %.2f  (target at most 1.3)"
-              % (counts[40000][0] / counts[40000][1]))
     for a, b in zip(sizes, sizes[1:]):
         growth = (counts[b][0] / counts[a][0]) ** (math.log(2) / math.log(b / a))
         print("instructions per doubling %6d -> %6d:      %.2f  (target at most 2.2)"
               % (a, b, growth))
+    if 40000 in counts:
+        print("floor ratio in instructions (40,000 accounts): %.2f  (target at most 1.3)"
+              % (counts[40000][0] / counts[40000][1]))
+
+
+def imports():
+    """fsexport-store import of each size's document: the best wall and processor time of at
+    most 3 runs, the highest peak, and the document's size."""
+    rows = {}
+    for n in SIZES:
+        source = os.path.join(WORK, "import-%d.json" % n)
+        with open(source, "w", encoding="utf-8") as f:
+            json.dump(document(n), f, ensure_ascii=False)
+        db = os.path.join(WORK, "import-%d.db" % n)
+        runs = [timed([STORE_TOOL, "import", source, db]) for _ in range(min(RUNS, 3))]
+        rows[n] = (best(runs), best(runs, "cpu"), max(r.memory for r in runs) * 1024,
+                   os.path.getsize(source))
+        os.unlink(source)
+        os.unlink(db)
+        wall, cpu, peak, size = rows[n]
+        print("%7d accounts: import %7.2f s (cpu %6.2f), peak %6.1f MiB, document %6.1f MiB,"
+              " peak / document %.2f" % (n, wall, cpu, peak / 2**20, size / 2**20, peak / size))
+    return rows
 
 
 def best(runs, what="wall"):
@@ -297,17 +325,13 @@ def main():
         small[name] = best([export(db, folder, SCRIPT) for _ in range(RUNS)])
     print("26 accounts alone %.1f ms, beside 40,000 accounts %.1f ms"
           % (small["alone"] * 1e3, small["beside"] * 1e3))
+    imported = imports() if IMPORT else {}
 
     print()
     print("best of %d runs" % RUNS)
     if 40000 in results:
-        r = results[40000]
-        print("floor ratio (40,000 accounts):            %.2f  (target at most 1.3)"
-              % (r["export"] / r["floor"]))
-        print("  with the floor's report synced too:     %.2f" % (r["export"] / r["durable"]))
-        print("  in processor time:                      %.2f" % (r["cpu"] / r["floor_cpu"]))
         print("peak memory (40,000 accounts):            %.1f MiB  (target at most 16)"
-              % (r["memory"] / 1024))
+              % (results[40000]["memory"] / 1024))
     sizes = sorted(results)
     for a, b in zip(sizes, sizes[1:]):
         growth = (results[b]["export"] / results[a]["export"]) ** (math.log(2) / math.log(b / a))
@@ -320,6 +344,20 @@ def main():
               % (hi, lo, results[hi]["dialog"] / results[lo]["dialog"]))
     print("26 accounts beside 40,000 / alone:        %.2f  (target about 1)"
           % (small["beside"] / small["alone"]))
+    counted = sorted(imported)
+    for a, b in zip(counted, counted[1:]):
+        growth = (imported[b][0] / imported[a][0]) ** (math.log(2) / math.log(b / a))
+        print("import time per doubling %6d -> %6d: %.2f  (target at most 2.2)" % (a, b, growth))
+    if counted:
+        # The process's own few MiB dominate a small document: the biggest one tells.
+        print("import peak / document (%6d accounts): %.2f  (target at most 3)"
+              % (counted[-1], imported[counted[-1]][2] / imported[counted[-1]][3]))
+    if 40000 in results:
+        r = results[40000]
+        print("  with the floor's report synced too:     %.2f" % (r["export"] / r["durable"]))
+        print("  in processor time:                      %.2f" % (r["cpu"] / r["floor_cpu"]))
+        print("floor ratio (40,000 accounts):            %.2f  (target at most 1.3)"
+              % (r["export"] / r["floor"]))
 
 
 if __name__ == "__main__":

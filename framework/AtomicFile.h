@@ -46,7 +46,12 @@ class FileReplacement {
     int Descriptor() const { return fd_; }
     // Writes all bytes at the current position.
     bool Write(std::string_view bytes, std::string& error);
-    // Syncs the new file, puts it in place and syncs the folder.
+    // Syncs the new file to the disk (on POSIX with its final owner and mode). A Commit with
+    // nothing written through Write in between does not sync it again (a writer that writes
+    // through Descriptor() after a Sync syncs again before it commits).
+    bool Sync(std::string& error);
+    // Syncs the new file (unless synced since the last write), puts it in place and syncs the
+    // folder.
     bool Commit(std::string& error);
     // Removes the new file (an in-place write stays as far as it went).
     void Abandon();
@@ -65,6 +70,7 @@ class FileReplacement {
     int errno_ = 0;
     bool inPlace_ = false;
     bool existed_ = false;
+    bool synced_ = false;  // nothing written since the last Sync
     unsigned mode_ = 0;
     unsigned owner_ = 0;
     unsigned group_ = 0;

@@ -220,7 +220,10 @@ void CReplacingFile::WriteThrough(const char* data, std::size_t count) {
 void CReplacingFile::Flush() {
     if (open_) Drain();
     if (!open_) return;
-    if (const DWORD code = fsx::platform::SyncDescriptor(replacement_.Descriptor()); code != 0) {
+    // The replacement's own sync: a commit right after it need not sync again.
+    std::string reason;
+    if (!replacement_.Sync(reason)) {
+        const DWORD code = fsx::platform::Win32ErrorOf(replacement_.Errno());
         SetLastError(code);
         throw CFileException(CFileException::hardIO, static_cast<LONG>(code), windowsPath_);
     }

@@ -17,9 +17,6 @@ namespace fsx::platform {
 // the code itself on Windows.
 DWORD Win32ErrorOf(int platformError);
 
-// Writes what the descriptor holds through to the disk: 0, or the Win32 error code.
-DWORD SyncDescriptor(int fd);
-
 // CFileException's cause of a Win32 error code.
 int FileExceptionCause(DWORD code);
 

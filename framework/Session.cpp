@@ -6,17 +6,15 @@
 
 namespace fsx::framework {
 
-namespace {
-Session* g_current = nullptr;
-}
+Session* Session::current_ = nullptr;
 
 Session::Session() : Session(std::make_unique<AbsentPerson>()) {}
 
 Session::Session(std::unique_ptr<FrontEnd> frontEnd)
     : frontEnd_(frontEnd ? std::move(frontEnd) : std::make_unique<AbsentPerson>()),
       windows_(std::make_unique<WindowSystem>(*this)),
-      previous_(g_current) {
-    g_current = this;
+      previous_(current_) {
+    current_ = this;
 }
 
 Session::~Session() {
@@ -24,16 +22,14 @@ Session::~Session() {
     // Then the front end, while the observers it may have registered are still known.
     windows_.reset();
     frontEnd_.reset();
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
 }
 
-Session& Session::Current() {
-    if (g_current == nullptr) {
-        // Code that runs without a session (a unit test of a dialog, say) runs headless.
-        static Session* headless = new Session();
-        (void)headless;
-    }
-    return *g_current;
+Session& Session::Headless() {
+    // Code that runs without a session (a unit test of a dialog, say) runs headless.
+    static Session* headless = new Session();
+    (void)headless;
+    return *current_;
 }
 
 void Session::SetFrontEnd(std::unique_ptr<FrontEnd> frontEnd) {

@@ -25,7 +25,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    static Session& Current();
+    // Asked on every call into the windows: the common case is inline.
+    static Session& Current() { return current_ != nullptr ? *current_ : Headless(); }
 
     FrontEnd& Person() { return *frontEnd_; }
     void SetFrontEnd(std::unique_ptr<FrontEnd> frontEnd);
@@ -65,6 +66,10 @@ public:
     }
 
 private:
+    // The session that runs headless when no other is current; made on first use.
+    static Session& Headless();
+    static Session* current_;
+
     std::unique_ptr<FrontEnd> frontEnd_;
     std::vector<EventObserver*> observers_;
     std::unique_ptr<WindowSystem> windows_;

@@ -138,15 +138,13 @@ void WindowSystem::DestroyDialog(HWND h) {
     NoteFocus();
 }
 
-DialogWindow* WindowSystem::FindDialog(HWND h) const {
-    if (lastDialog_.valid && lastDialog_.key == h) return lastDialog_.found;
+DialogWindow* WindowSystem::LookUpDialog(HWND h) const {
     auto it = dialogs_.find(h);
     lastDialog_ = {h, it == dialogs_.end() ? nullptr : it->second.get(), true};
     return lastDialog_.found;
 }
 
-Control* WindowSystem::FindControl(HWND h) const {
-    if (lastControl_.valid && lastControl_.key == h) return lastControl_.found;
+Control* WindowSystem::LookUpControl(HWND h) const {
     auto it = controls_.find(h);
     lastControl_ = {h, it == controls_.end() ? nullptr : it->second, true};
     return lastControl_.found;
@@ -209,8 +207,7 @@ void WindowSystem::NoteFocus() {
 
 // ---- dialog life ----
 
-bool WindowSystem::Raise(DialogWindow& dialog) {
-    if (!zOrder_.empty() && zOrder_.back() == dialog.Handle()) return false;  // on top already
+bool WindowSystem::RaiseBelow(DialogWindow& dialog) {
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), dialog.Handle()), zOrder_.end());
     zOrder_.push_back(dialog.Handle());
     return true;
@@ -437,7 +434,7 @@ void WindowSystem::DispatchPosted() {
     }
 }
 
-LRESULT WindowSystem::Send(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WindowSystem::SendOther(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     if (Control* c = FindControl(h)) return SendToControl(*c, message, wParam, lParam);
     DialogWindow* d = FindDialog(h);
     if (d == nullptr) return 0;
@@ -468,7 +465,6 @@ LRESULT WindowSystem::Send(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT WindowSystem::SendToControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto clampPos = [&](int v) { return Clamp(v, c.low_, c.high_); };
     switch (message) {
         case WM_SETTEXT:
             SetText(c.Handle(), lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
@@ -520,6 +516,14 @@ LRESULT WindowSystem::SendToControl(Control& c, UINT message, WPARAM wParam, LPA
         case BM_CLICK:
             if (c.IsButton() && c.enabled_) Click(c);
             return 0;
+        default:
+            return 0;
+    }
+}
+
+LRESULT WindowSystem::SendProgressMessage(Control& c, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto clampPos = [&](int v) { return Clamp(v, c.low_, c.high_); };
+    switch (message) {
         case PBM_SETRANGE:
         case PBM_SETRANGE32: {
             LRESULT previous = MAKELPARAM(static_cast<unsigned>(c.low_), static_cast<unsigned>(c.high_));

@@ -161,8 +161,13 @@ public:
     DialogWindow* CreateDialogWindow(UINT templateId, HWND parent, DialogHandler* handler);
     void DestroyDialog(HWND dialog);
 
-    DialogWindow* FindDialog(HWND h) const;
-    Control* FindControl(HWND h) const;
+    // The last answer of each is kept (see LastLookUp below), and asked inline.
+    DialogWindow* FindDialog(HWND h) const {
+        return lastDialog_.valid && lastDialog_.key == h ? lastDialog_.found : LookUpDialog(h);
+    }
+    Control* FindControl(HWND h) const {
+        return lastControl_.valid && lastControl_.key == h ? lastControl_.found : LookUpControl(h);
+    }
     bool IsProgramWindow(HWND h) const;
     WindowRef RefOf(HWND h) const;
     // The topmost shown dialog, or null.
@@ -192,7 +197,12 @@ public:
     void BringToTop(HWND h);
     void Update(HWND h);
     bool Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Send(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Send(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message >= PBM_SETRANGE && message <= PBM_GETPOS) {
+            if (Control* c = FindControl(h)) return SendProgressMessage(*c, message, wParam, lParam);
+        }
+        return SendOther(h, message, wParam, lParam);
+    }
 
     // Model operations of the dialog manager.
     void FocusControl(Control& control, FocusHow how);
@@ -230,11 +240,20 @@ private:
     HWND NewHandle();
     FocusState CurrentFocus() const;
     void NoteFocus();
-    // Puts the dialog on top; false when it was there already.
-    bool Raise(DialogWindow& dialog);
+    // Puts the dialog on top; false when it was there already (the common case, inline).
+    bool Raise(DialogWindow& dialog) {
+        if (!zOrder_.empty() && zOrder_.back() == dialog.Handle()) return false;
+        return RaiseBelow(dialog);
+    }
+    bool RaiseBelow(DialogWindow& dialog);
+    LRESULT SendOther(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
     void ShowDialog(DialogWindow& dialog);
     void DispatchPosted();
     LRESULT SendToControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam);
+    // The progress bar messages (PBM_*), thousands of times a run: a small function of its own.
+    static LRESULT SendProgressMessage(Control& c, UINT message, WPARAM wParam, LPARAM lParam);
+    DialogWindow* LookUpDialog(HWND h) const;
+    Control* LookUpControl(HWND h) const;
 
     Session& session_;
     std::map<HWND, std::unique_ptr<DialogWindow>> dialogs_;

@@ -48,6 +48,9 @@ StoreReader::StoreReader(const std::string& path) {
     }
     // One thread reads through the connection: SQLite need not lock it on every column.
     db_ = std::make_unique<Database>(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    // The reader walks each table once, in key order: a small page cache serves that as well as
+    // the default one of 2 MiB, which would otherwise fill with pages read once.
+    db_->Execute("PRAGMA cache_size = -256");
     {
         Statement s(*db_, "PRAGMA application_id");
         if (!s.Step() || s.Int(0) != kApplicationId) throw StoreError("not a company store");

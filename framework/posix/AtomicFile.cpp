@@ -218,6 +218,7 @@ bool FileReplacement::Begin(const std::filesystem::path& path, std::string& erro
     Abandon();
     inPlace_ = false;
     existed_ = false;
+    synced_ = false;
     if (const int e = FollowLinks(path, target_); e != 0) return Fail(e, error);
     struct stat st {};
     if (::lstat(target_.c_str(), &st) == 0) {
@@ -271,7 +272,22 @@ bool FileReplacement::Begin(const std::filesystem::path& path, std::string& erro
 
 bool FileReplacement::Write(std::string_view bytes, std::string& error) {
     if (fd_ < 0) return Fail(EBADF, error);
+    synced_ = false;
     if (const int e = WriteAll(fd_, bytes); e != 0) return Fail(e, error);
+    return true;
+}
+
+bool FileReplacement::Sync(std::string& error) {
+    if (fd_ < 0) return Fail(EBADF, error);
+    if (!inPlace_) {
+        if (existed_ && ::fchown(fd_, owner_, group_) != 0) {
+            // Another owner is the privileged part; the group may still be one of ours.
+            (void)::fchown(fd_, static_cast<uid_t>(-1), group_);
+        }
+        if (::fchmod(fd_, mode_) != 0) return Fail(errno, error);
+    }
+    if (::fsync(fd_) != 0 && errno != EINVAL) return Fail(errno, error);
+    synced_ = true;
     return true;
 }
 
@@ -281,14 +297,10 @@ bool FileReplacement::Commit(std::string& error) {
         Abandon();
         return Fail(e, error);
     };
-    if (!inPlace_) {
-        if (existed_ && ::fchown(fd_, owner_, group_) != 0) {
-            // Another owner is the privileged part; the group may still be one of ours.
-            (void)::fchown(fd_, static_cast<uid_t>(-1), group_);
-        }
-        if (::fchmod(fd_, mode_) != 0) return fail(errno);
+    if (!synced_ && !Sync(error)) {
+        Abandon();
+        return false;
     }
-    if (::fsync(fd_) != 0 && errno != EINVAL) return fail(errno);
     const std::filesystem::path folder = FolderOf(target_);
     if (!inPlace_ && temporary_.empty()) {
         if (const int e = LinkUnnamed(fd_, folder, temporary_); e != 0) {

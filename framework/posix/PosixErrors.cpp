@@ -33,10 +33,4 @@ DWORD Win32ErrorFromErrno(int error) {
 
 DWORD Win32ErrorOf(int platformError) { return Win32ErrorFromErrno(platformError); }
 
-// A descriptor that cannot be synchronised (a pipe, a special file) has nothing to write through.
-DWORD SyncDescriptor(int fd) {
-    if (::fsync(fd) != 0 && errno != EINVAL) return Win32ErrorFromErrno(errno);
-    return 0;
-}
-
 }  // namespace fsx::platform

@@ -121,6 +121,7 @@ bool FileReplacement::Fail(int error, std::string& text) {
 
 bool FileReplacement::Begin(const std::filesystem::path& path, std::string& error) {
     Abandon();
+    synced_ = false;
     std::string target;
     try {
         target = WindowsOf(path);
@@ -180,6 +181,7 @@ bool FileReplacement::Begin(const std::filesystem::path& path, std::string& erro
 
 bool FileReplacement::Write(std::string_view bytes, std::string& error) {
     if (fd_ < 0) return Fail(ERROR_INVALID_PARAMETER, error);
+    synced_ = false;
     while (!bytes.empty()) {
         std::uint32_t n = 0;
         const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), 1u << 20));
@@ -191,9 +193,16 @@ bool FileReplacement::Write(std::string_view bytes, std::string& error) {
     return true;
 }
 
+bool FileReplacement::Sync(std::string& error) {
+    if (fd_ < 0) return Fail(ERROR_INVALID_PARAMETER, error);
+    if (!api::Flush(api::HandleOf(fd_))) return Fail(static_cast<int>(api::LastError()), error);
+    synced_ = true;
+    return true;
+}
+
 bool FileReplacement::Commit(std::string& error) {
     if (fd_ < 0) return Fail(ERROR_INVALID_PARAMETER, error);
-    const bool flushed = api::Flush(api::HandleOf(fd_));
+    const bool flushed = synced_ || api::Flush(api::HandleOf(fd_));
     const DWORD flushError = api::LastError();
     const bool closed = api::CloseDescriptor(fd_);
     fd_ = -1;

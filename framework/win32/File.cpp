@@ -157,8 +157,4 @@ namespace fsx::platform {
 
 DWORD Win32ErrorOf(int platformError) { return static_cast<DWORD>(platformError); }
 
-DWORD SyncDescriptor(int fd) {
-    return fsx::win32::Flush(fsx::win32::HandleOf(fd)) ? 0 : GetLastError();
-}
-
 }  // namespace fsx::platform

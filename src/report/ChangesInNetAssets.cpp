@@ -53,6 +53,7 @@ int ReportWriter::WriteChangesInNetAssets(XmlOutput* out) {
     if (out == nullptr) {
         return 0;
     }
+    const FigureIndexScope index(*this);
     if (out->WriteStartTag("StatementChangesNetAssets", 2) == 0 ||
         out->WriteElement("Select", std::to_string(statementVariant), 3) == 0) {
         return 0;

@@ -215,6 +215,7 @@ int ReportWriter::WriteData(XmlOutput* out, const StDATAINFO* dataInfo) {
     if (out == nullptr || dataInfo == nullptr) {
         return 0;
     }
+    const FigureIndexScope index(*this);  // one for every statement of the report
     if (out->WriteStartTag("DATA", 1) == 0 || WriteBalanceSheet(out) == 0 ||
         WriteIncomeStatement(out) == 0) {
         return 0;

@@ -28,6 +28,7 @@ struct StDATAINFO;
 namespace fsx::report {
 struct StatementRow;
 class NoteIndex;
+class FigureIndex;
 }  // namespace fsx::report
 
 class ReportWriter {
@@ -96,9 +97,24 @@ class ReportWriter {
     int WriteItemList(XmlOutput* out, const WorkingList& list, int level);
     bool IsSubtreeWritten(int row);
     const fsx::report::NoteIndex& Notes();
+    // While it lives, the look-ups answer from a figure index (built here unless one is in
+    // place already) instead of walking the figure list; without memory for an index they
+    // walk it.
+    class FigureIndexScope {
+      public:
+        explicit FigureIndexScope(ReportWriter& writer);
+        ~FigureIndexScope();
+        FigureIndexScope(const FigureIndexScope&) = delete;
+        FigureIndexScope& operator=(const FigureIndexScope&) = delete;
+
+      private:
+        ReportWriter& writer_;
+        std::unique_ptr<fsx::report::FigureIndex> own_;
+    };
     void Sweep();
     void Advance(std::int16_t from, std::int16_t to);
 
     const fsx::report::NoteIndex* notesIndex_ = nullptr;      // while the notes list is written
+    const fsx::report::FigureIndex* figureIndex_ = nullptr;   // while the statements are written
     std::unique_ptr<fsx::report::NoteIndex> transientIndex_;  // for questions outside it
 };

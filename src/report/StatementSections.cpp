@@ -10,6 +10,7 @@
 
 #include "framework/cp932/Cp932.h"
 #include "framework/MessageBox.h"
+#include "src/report/FigureIndex.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/StatementTables.h"
 #include "src/report/XmlOutput.h"
@@ -33,9 +34,30 @@ bool IsLineItemKind(const FigureRecord& r) { return r.rowKind == 0 || r.rowKind 
 
 }  // namespace
 
+ReportWriter::FigureIndexScope::FigureIndexScope(ReportWriter& writer) : writer_(writer) {
+    if (writer_.figureIndex_ != nullptr || writer_.figureList == nullptr) {
+        return;
+    }
+    try {
+        own_ = std::make_unique<fsx::report::FigureIndex>(*writer_.figureList);
+        writer_.figureIndex_ = own_.get();
+    } catch (const std::bad_alloc&) {
+        own_.reset();
+    }
+}
+
+ReportWriter::FigureIndexScope::~FigureIndexScope() {
+    if (own_ != nullptr) {
+        writer_.figureIndex_ = nullptr;
+    }
+}
+
 const FigureRecord* ReportWriter::FindByCode(std::uint32_t code) const {
     if (figureList == nullptr) {
         return nullptr;
+    }
+    if (figureIndex_ != nullptr) {
+        return figureIndex_->First(code);
     }
     for (const FigureRecord* r : *figureList) {
         if (r != nullptr && r->characterCode == code) {
@@ -51,6 +73,10 @@ int ReportWriter::CollectByMask(std::uint32_t code, WorkingList& list) const {
         return 1;
     }
     try {
+        if (figureIndex_ != nullptr) {
+            figureIndex_->LineItemsWithin(code, list);
+            return 1;
+        }
         for (const FigureRecord* r : *figureList) {
             if (r != nullptr && (r->characterCode & code) == code && IsLineItemKind(*r)) {
                 list.push_back(r);
@@ -69,6 +95,10 @@ int ReportWriter::CollectByCode(std::uint32_t code, WorkingList& list) const {
         return 1;
     }
     try {
+        if (figureIndex_ != nullptr) {
+            figureIndex_->LineItemsOf(code, list);
+            return 1;
+        }
         for (const FigureRecord* r : *figureList) {
             if (r != nullptr && r->characterCode == code && IsLineItemKind(*r)) {
                 list.push_back(r);
@@ -197,6 +227,7 @@ int ReportWriter::WriteStatement(XmlOutput* out, std::span<const StatementRow> r
     if (out == nullptr) {
         return 0;
     }
+    const FigureIndexScope index(*this);
     // Elements still open, innermost last; a row closes every open element of its level or
     // deeper before it is written.
     std::vector<const StatementRow*> open;

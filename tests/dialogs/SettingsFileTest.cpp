@@ -113,6 +113,27 @@ TEST_F(SettingsFileTest, LastLineWithoutLineFeed) {
     EXPECT_EQ(World::ReadFile(File()), "U002/1/5:1/2/2/T:\\x.xml\nU001/1/5:9/9/1/T:\\n.xml\n");
 }
 
+// The same conditions saved again, their line already the last: the file stays the very file
+// it was. A line that must move to the end, or any change, replaces it.
+TEST_F(SettingsFileTest, ASaveThatChangesNothingLeavesTheFileAsItIs) {
+    ASSERT_EQ(Save("U002", 1, 5, 1, 2, 2, "T:\\x.xml"), 1);
+    ASSERT_EQ(Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"), 1);
+    const std::string content = World::ReadFile(File());
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(File().c_str(), &st), 0);
+        return st.st_ino;
+    };
+    const auto before = inode();
+    ASSERT_EQ(Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"), 1);
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(World::ReadFile(File()), content);
+
+    ASSERT_EQ(Save("U002", 1, 5, 1, 2, 2, "T:\\x.xml"), 1);  // the same line, moved last
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(World::ReadFile(File()), "U001/1/5:4/3/1/T:\\a.xml\nU002/1/5:1/2/2/T:\\x.xml\n");
+}
+
 TEST_F(SettingsFileTest, JapanesePathsKeepTheirBytes) {
     const std::string path = Sj("C:\\帳表\\ソフト\\決算.xml");
     ASSERT_EQ(Save("U001", 1, 5, 4, 3, 1, path.c_str()), 1);

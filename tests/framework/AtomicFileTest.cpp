@@ -124,6 +124,27 @@ TEST_P(Replacement, TheOldModeOwnerAndGroupStay) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A sync before the commit (the report's, before its last look at a stop) gives the file its
+// mode; bytes written after it are synced and put in place with the rest.
+TEST_P(Replacement, ASyncBeforeTheCommitKeepsTheModeAndLaterBytes) {
+    const fs::path p = dir.Write("report.xml", "old");
+    ASSERT_EQ(::chmod(p.c_str(), 0604), 0);
+    platform::FileReplacement r;
+    std::string error;
+    ASSERT_TRUE(r.Begin(p, error)) << error;
+    ASSERT_TRUE(r.Write("first ", error));
+    ASSERT_TRUE(r.Sync(error)) << error;
+    EXPECT_EQ(ReadAll(p), "old");  // a sync puts nothing in place
+    ASSERT_TRUE(r.Write("second", error));
+    ASSERT_TRUE(r.Sync(error)) << error;
+    ASSERT_TRUE(r.Commit(error)) << error;
+    EXPECT_EQ(ReadAll(p), "first second");
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"report.xml"});
+}
+
 TEST_P(Replacement, WhatWouldStopTheRenameFailsBeforeAnythingIsWritten) {
     const fs::path readOnly = dir.Write("ro.xml", "old");
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
