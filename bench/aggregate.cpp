@@ -90,7 +90,7 @@ void Aggregate40000(benchmark::State& state, ProgressWindow* window) {
     for (auto _ : state) {
         FigureList list;
         StatementAggregator aggregator;
-        aggregator.SetProgressWindow(window);
+        aggregator.SetProgress(window);
         aggregator.SetFigureList(&list);
         if (window != nullptr) window->Reset();
         if (aggregator.Aggregate(0, &find, &info) != 1) state.SkipWithError("aggregation failed");

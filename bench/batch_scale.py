@@ -33,8 +33,10 @@ def main():
     os.makedirs(work, exist_ok=True)
     try:
         doc, db = os.path.join(work, "office.json"), os.path.join(work, "office.db")
+        sample = os.path.join(args.bin, "..", "sample", "company.json")
         subprocess.run([sys.executable, os.path.join(HERE, "batch_store.py"), "--data-sets",
-                        str(args.data_sets), "--accounts", str(args.accounts), "-o", doc], check=True)
+                        str(args.data_sets), "--accounts", str(args.accounts), "--sample", sample,
+                        "-o", doc], check=True)
         subprocess.run([os.path.join(args.bin, "fsexport-store"), "import", doc, db], check=True)
         print(f"{args.data_sets} data sets of {args.accounts} accounts, {os.path.getsize(db) // 1024} KiB store, "
               f"{os.cpu_count()} cores")

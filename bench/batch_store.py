@@ -2,10 +2,11 @@
 """Writes the document of a large office's company store: many clients, each a data set of
 about ACCOUNTS accounts, for measuring fsexport-batch.
 
-    python3 bench/batch_store.py [--data-sets 200] [--accounts 500] -o office.json
+    python3 bench/batch_store.py [--data-sets 200] [--accounts 500] [--sample PATH] -o office.json
     build/default/bin/fsexport-store import office.json office.db
 
-Each data set is the sample's manufacturer (sample/company.json, data set D0001: cost
+Each data set is the sample's manufacturer (the sample company's document that the build
+writes, build/default/sample/company.json unless --sample names another; data set D0001: cost
 statement, notes) with its item accounts split into several accounts of the same section, so
 that every section keeps its sum and the report still balances; the amounts are scaled per
 data set so that no two reports are alike. Data ids B0001..., data numbers 1....
@@ -80,8 +81,12 @@ def main():
     ap.add_argument("--data-sets", type=int, default=200)
     ap.add_argument("--accounts", type=int, default=500)
     ap.add_argument("-o", "--output", required=True)
+    ap.add_argument("--sample", default=os.path.join(HERE, "..", "build", "default", "sample",
+                                                     "company.json"))
     args = ap.parse_args()
-    with open(os.path.join(HERE, "..", "sample", "company.json"), encoding="utf-8") as f:
+    if not os.path.exists(args.sample):
+        raise SystemExit("build first: cmake --build --preset default (no %s)" % args.sample)
+    with open(args.sample, encoding="utf-8") as f:
         sample = json.load(f)
     base = sample["data_sets"][0]
     doc = {"format": "fsexport-store", "version": 1, "current_user": "U001",

@@ -64,6 +64,7 @@ while ARGS[:1] and ARGS[0].startswith("--"):
 BUILD = os.path.abspath(ARGS[0] if ARGS else os.path.join(ROOT, "build/default"))
 EXE = os.path.join(BUILD, "bin/FsExportStd")
 STORE_TOOL = os.path.join(BUILD, "bin/fsexport-store")
+SAMPLE = os.path.join(BUILD, "sample/company.json")  # made by the build
 WORK = os.path.join(os.environ.get("TMPDIR", "/tmp"), "fsx-export-floor")
 FLOOR_SQL = "SELECT * FROM accounts; SELECT * FROM texts; SELECT * FROM data_sets; SELECT * FROM users;"
 SCRIPT = "set 1016 4\nset 1000 3\nset 1015 O:\\r.xml\nkey F12\nanswer yes\nanswer ok\n"
@@ -107,7 +108,7 @@ def items(count, first_key):
 
 
 def sample_data_set():
-    with open(os.path.join(ROOT, "sample/company.json"), encoding="utf-8") as f:
+    with open(SAMPLE, encoding="utf-8") as f:
         doc = json.load(f)
     return doc, doc["data_sets"][0]
 
@@ -133,7 +134,7 @@ def document(accounts, small=False, big=True):
 def generator_stamp():
     h = hashlib.sha256()
     # The stores depend on the generator, the sample and the store's schema.
-    for path in (__file__, os.path.join(ROOT, "sample/company.json"),
+    for path in (__file__, SAMPLE,
                  os.path.join(ROOT, "store/CompanyStore.cpp"),
                  os.path.join(ROOT, "store/CompanyStore.h")):
         with open(path, "rb") as f:
@@ -284,7 +285,7 @@ def best(runs, what="wall"):
 
 
 def main():
-    for path in (EXE, STORE_TOOL):
+    for path in (EXE, STORE_TOOL, SAMPLE):
         if not os.path.exists(path):
             raise SystemExit("build first: cmake --build --preset default (no %s)" % path)
     for tool, package in (("sqlite3", "sqlite3"), ("/usr/bin/time", "time")):

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Writes sample/company.json, the sample company store document.
+"""Writes company.json, the sample company store document.
 
 Data set 1 is built from balanced journal entries, so its figures agree by construction: every
 month's entries balance, each month's profit is carried to 繰越利益剰余金, and every section and
-total row holds the sums of the accounts it covers. Run from anywhere:
+total row holds the sums of the accounts it covers. The build runs it and writes
+build/<preset>/sample/company.json; by hand:
 
-    python3 sample/generate.py            # rewrites sample/company.json
+    python3 sample/generate.py OUTPUT     # writes the document to OUTPUT
 """
 import json
 import os
 import re
+import sys
 
 POSITIONS = 15
 UNIT = 10000  # the store counts 1/10000 yen
@@ -785,7 +787,7 @@ def not_converted():
     return small_company(accounts, opening, profit)
 
 
-def main():
+def main(output):
     ds1, facts = manufacturer()
     ds2 = trader()
     document = {
@@ -818,10 +820,15 @@ def main():
     # Keep each array of sums on one line.
     text = re.sub(r"\[\s+(-?\d+(?:,\s+-?\d+)*)\s+\]",
                   lambda m: "[" + re.sub(r",\s+", ", ", m.group(1)) + "]", text)
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "company.json")
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
+    # Replaced whole: a build that is stopped halfway leaves no half-written document.
+    path = os.path.abspath(output)
+    temporary = path + ".tmp"
+    with open(temporary, "w", encoding="utf-8", newline="\n") as f:
         f.write(text + "\n")
+    os.replace(temporary, path)
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) != 2:
+        sys.exit("usage: python3 sample/generate.py OUTPUT")
+    main(sys.argv[1])

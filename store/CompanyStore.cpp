@@ -189,22 +189,33 @@ void WriteStore(const Document& document, const std::string& path) {
     if (!replacement.Commit(error)) throw StoreError("cannot replace " + path + ": " + error);
 }
 
+namespace {
+
+// A data set's accounts in document order, then its texts.
+void ReadDataSetRows(StoreReader& reader, std::int64_t key, DataSet& d) {
+    StoreReader::Accounts accounts(reader, key, std::numeric_limits<std::int64_t>::min());
+    Account a;
+    std::int64_t position = 0;
+    while (accounts.Next(a, position)) d.accounts.push_back(a);
+    reader.ReadTexts(key, d);
+}
+
+// The whole store as it stands, before its rules are checked.
+Document ReadStoreRows(const std::string& path) {
+    StoreReader reader(path);
+    std::vector<std::int64_t> keys;
+    Document doc = reader.ReadCompany(keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) ReadDataSetRows(reader, keys[i], doc.dataSets[i]);
+    if (reader.HasRowsOfNoDataSet()) throw StoreError("a row belongs to no data set");
+    return doc;
+}
+
+}  // namespace
+
 Document ReadStore(const std::string& path) {
     Document doc;
     try {
-        StoreReader reader(path);
-        std::vector<std::int64_t> keys;
-        doc = reader.ReadCompany(keys);
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            DataSet& d = doc.dataSets[i];
-            StoreReader::Accounts accounts(reader, keys[i],
-                                           std::numeric_limits<std::int64_t>::min());
-            Account a;
-            std::int64_t position = 0;
-            while (accounts.Next(a, position)) d.accounts.push_back(a);
-            reader.ReadTexts(keys[i], d);
-        }
-        if (reader.HasRowsOfNoDataSet()) throw StoreError("a row belongs to no data set");
+        doc = ReadStoreRows(path);
     } catch (const StoreError& e) {
         throw StoreError(path + ": " + e.what());
     }

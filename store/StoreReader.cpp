@@ -70,24 +70,35 @@ StoreReader::~StoreReader() = default;
 Document StoreReader::ReadCompany(std::vector<std::int64_t>& keys) {
     Document doc;
     keys.clear();
-    {
-        Statement s(*db_, "SELECT current_user, initiate, exp_sys_link FROM store WHERE id = 1");
-        if (!s.Step()) throw StoreError("the store's settings are missing");
-        doc.currentUser = s.Text(0);
-        doc.host.initiate = Narrow<std::int32_t>(s.Int(1), "store");
-        doc.host.expSysLink = Narrow<std::int32_t>(s.Int(2), "store");
+    ReadSettings(doc);
+    ReadUsers(doc);
+    ReadFolders(doc);
+    ReadDataSets(doc, keys);
+    return doc;
+}
+
+void StoreReader::ReadSettings(Document& doc) {
+    Statement s(*db_, "SELECT current_user, initiate, exp_sys_link FROM store WHERE id = 1");
+    if (!s.Step()) throw StoreError("the store's settings are missing");
+    doc.currentUser = s.Text(0);
+    doc.host.initiate = Narrow<std::int32_t>(s.Int(1), "store");
+    doc.host.expSysLink = Narrow<std::int32_t>(s.Int(2), "store");
+}
+
+void StoreReader::ReadUsers(Document& doc) {
+    Statement s(*db_, "SELECT id, selected1, selected2 FROM users ORDER BY position");
+    while (s.Step()) {
+        doc.users.push_back(User{s.Text(0), Narrow<std::int32_t>(s.Int(1), "users"),
+                                 Narrow<std::int32_t>(s.Int(2), "users")});
     }
-    {
-        Statement s(*db_, "SELECT id, selected1, selected2 FROM users ORDER BY position");
-        while (s.Step()) {
-            doc.users.push_back(User{s.Text(0), Narrow<std::int32_t>(s.Int(1), "users"),
-                                     Narrow<std::int32_t>(s.Int(2), "users")});
-        }
-    }
-    {
-        Statement s(*db_, "SELECT type, path FROM folders ORDER BY type");
-        while (s.Step()) doc.host.folders[Narrow<int>(s.Int(0), "folders")] = s.Text(1);
-    }
+}
+
+void StoreReader::ReadFolders(Document& doc) {
+    Statement s(*db_, "SELECT type, path FROM folders ORDER BY type");
+    while (s.Step()) doc.host.folders[Narrow<int>(s.Int(0), "folders")] = s.Text(1);
+}
+
+void StoreReader::ReadDataSets(Document& doc, std::vector<std::int64_t>& keys) {
     Statement s(*db_,
                 "SELECT position, data_id, data_no, company_name, period_start, period_end,"
                 " cost_report, interim, intro_month, companies_act_level, consumption_tax,"
@@ -115,7 +126,6 @@ Document StoreReader::ReadCompany(std::vector<std::int64_t>& keys) {
         keys.push_back(s.Int(0));
         doc.dataSets.push_back(std::move(d));
     }
-    return doc;
 }
 
 void StoreReader::ReadTexts(std::int64_t key, DataSet& into) {

@@ -59,6 +59,12 @@ class StoreReader {
     };
 
   private:
+    // The steps of ReadCompany, in the order of the document.
+    void ReadSettings(Document& doc);
+    void ReadUsers(Document& doc);
+    void ReadFolders(Document& doc);
+    void ReadDataSets(Document& doc, std::vector<std::int64_t>& keys);
+
     std::unique_ptr<Database> db_;
 };
 

@@ -308,13 +308,7 @@ SaveDialogView::Outcome SaveDialogView::Click(const KeyEvent& e) {
 SaveDialogView::Outcome SaveDialogView::Press(const KeyEvent& e) {
     Outcome outcome;
     if (prompt_) {
-        std::optional<int> answer = prompt_->Press(e);
-        if (!answer) return outcome;
-        prompt_.reset();
-        if (*answer == IDYES) {
-            outcome.done = true;
-            outcome.path = promptPath_;
-        }
+        AnswerPrompt(e, outcome);
         return outcome;
     }
     if (e.IsCtrlC() || e.Is(VK_ESCAPE)) {
@@ -322,93 +316,116 @@ SaveDialogView::Outcome SaveDialogView::Press(const KeyEvent& e) {
         return outcome;
     }
     if (e.kind == KeyEvent::Kind::Click) return Click(e);
-    if (e.kind == KeyEvent::Kind::Key) {
-        const KeyStroke& k = e.key;
-        if (k.key == VK_TAB && !k.ctrl && !k.alt) {
-            static constexpr Part kOrder[] = {Part::Name, Part::Save, Part::Cancel, Part::List};
-            int i = 0;
-            while (kOrder[i] != focus_) ++i;
-            focus_ = kOrder[(i + (k.shift ? 3 : 1)) % 4];
-            if (focus_ == Part::Name) name_.SetText(name_.Text());
-            return outcome;
-        }
-        if (k.alt && !k.ctrl) {
-            if (k.key == 'N') {
-                focus_ = Part::Name;
-                name_.SetText(name_.Text());
-            } else if (k.key == 'S') {
-                Accept(outcome);
-            }
-            return outcome;
-        }
-        if (k.key == VK_F12) return outcome;
-    }
+    if (PressDialogKey(e, outcome)) return outcome;
     switch (focus_) {
         case Part::Name:
-            if (e.kind == KeyEvent::Kind::Text) {
-                try {
-                    name_.Insert(cp932::FromUtf8(e.text));
-                } catch (const cp932::ConversionError&) {
-                    Fail("その文字はファイル名に使えません。");
-                }
-            } else if (e.Is(VK_RETURN)) {
-                Accept(outcome);
-            } else if (e.Is(VK_DOWN) || e.Is(VK_UP)) {
-                focus_ = Part::List;
-            } else if (e.kind == KeyEvent::Kind::Key) {
-                name_.Key(e.key);
-            }
+            PressInName(e, outcome);
             break;
         case Part::Save:
         case Part::Cancel:
-            if (e.Is(VK_RETURN) || e.Is(VK_SPACE) ||
-                (e.kind == KeyEvent::Kind::Text && e.text == " ")) {
-                if (focus_ == Part::Save)
-                    Accept(outcome);
-                else
-                    outcome.done = true;
-            } else if (e.Is(VK_LEFT) || e.Is(VK_RIGHT)) {
-                focus_ = focus_ == Part::Save ? Part::Cancel : Part::Save;
-            }
+            PressOnButton(e, outcome);
             break;
-        case Part::List: {
-            if (entries_.empty()) {
-                if (e.Is(VK_BACK)) GoUp();
-                break;
-            }
-            std::size_t n = entries_.size();
-            if (e.Is(VK_UP))
-                Select(selected_ > 0 ? selected_ - 1 : 0);
-            else if (e.Is(VK_DOWN))
-                Select(selected_ + 1);
-            else if (e.Is(kVkPageUp))
-                Select(selected_ > 8 ? selected_ - 8 : 0);
-            else if (e.Is(kVkPageDown))
-                Select(selected_ + 8);
-            else if (e.Is(VK_HOME))
-                Select(0);
-            else if (e.Is(VK_END))
-                Select(n - 1);
-            else if (e.Is(VK_BACK))
-                GoUp();
-            else if (e.Is(VK_RETURN) || e.Is(VK_SPACE)) {
-                Entry chosen = entries_[selected_];
-                Activate(chosen, outcome);
-            } else if (e.kind == KeyEvent::Kind::Text && e.text.size() == 1) {
-                // A letter moves to the next entry that starts with it.
-                char c = Fold(e.text[0]);
-                for (std::size_t step = 1; step <= n; ++step) {
-                    std::size_t i = (selected_ + step) % n;
-                    if (!entries_[i].name.empty() && Fold(entries_[i].name[0]) == c) {
-                        Select(i);
-                        break;
-                    }
-                }
-            }
+        case Part::List:
+            PressInList(e, outcome);
             break;
-        }
     }
     return outcome;
+}
+
+void SaveDialogView::AnswerPrompt(const KeyEvent& e, Outcome& outcome) {
+    std::optional<int> answer = prompt_->Press(e);
+    if (!answer) return;
+    prompt_.reset();
+    if (*answer == IDYES) {
+        outcome.done = true;
+        outcome.path = promptPath_;
+    }
+}
+
+bool SaveDialogView::PressDialogKey(const KeyEvent& e, Outcome& outcome) {
+    if (e.kind != KeyEvent::Kind::Key) return false;
+    const KeyStroke& k = e.key;
+    if (k.key == VK_TAB && !k.ctrl && !k.alt) {
+        static constexpr Part kOrder[] = {Part::Name, Part::Save, Part::Cancel, Part::List};
+        int i = 0;
+        while (kOrder[i] != focus_) ++i;
+        focus_ = kOrder[(i + (k.shift ? 3 : 1)) % 4];
+        if (focus_ == Part::Name) name_.SetText(name_.Text());
+        return true;
+    }
+    if (k.alt && !k.ctrl) {
+        if (k.key == 'N') {
+            focus_ = Part::Name;
+            name_.SetText(name_.Text());
+        } else if (k.key == 'S') {
+            Accept(outcome);
+        }
+        return true;
+    }
+    return k.key == VK_F12;
+}
+
+void SaveDialogView::PressInName(const KeyEvent& e, Outcome& outcome) {
+    if (e.kind == KeyEvent::Kind::Text) {
+        try {
+            name_.Insert(cp932::FromUtf8(e.text));
+        } catch (const cp932::ConversionError&) {
+            Fail("その文字はファイル名に使えません。");
+        }
+    } else if (e.Is(VK_RETURN)) {
+        Accept(outcome);
+    } else if (e.Is(VK_DOWN) || e.Is(VK_UP)) {
+        focus_ = Part::List;
+    } else if (e.kind == KeyEvent::Kind::Key) {
+        name_.Key(e.key);
+    }
+}
+
+void SaveDialogView::PressOnButton(const KeyEvent& e, Outcome& outcome) {
+    if (e.Is(VK_RETURN) || e.Is(VK_SPACE) || (e.kind == KeyEvent::Kind::Text && e.text == " ")) {
+        if (focus_ == Part::Save)
+            Accept(outcome);
+        else
+            outcome.done = true;
+    } else if (e.Is(VK_LEFT) || e.Is(VK_RIGHT)) {
+        focus_ = focus_ == Part::Save ? Part::Cancel : Part::Save;
+    }
+}
+
+void SaveDialogView::PressInList(const KeyEvent& e, Outcome& outcome) {
+    if (entries_.empty()) {
+        if (e.Is(VK_BACK)) GoUp();
+        return;
+    }
+    std::size_t n = entries_.size();
+    if (e.Is(VK_UP))
+        Select(selected_ > 0 ? selected_ - 1 : 0);
+    else if (e.Is(VK_DOWN))
+        Select(selected_ + 1);
+    else if (e.Is(kVkPageUp))
+        Select(selected_ > 8 ? selected_ - 8 : 0);
+    else if (e.Is(kVkPageDown))
+        Select(selected_ + 8);
+    else if (e.Is(VK_HOME))
+        Select(0);
+    else if (e.Is(VK_END))
+        Select(n - 1);
+    else if (e.Is(VK_BACK))
+        GoUp();
+    else if (e.Is(VK_RETURN) || e.Is(VK_SPACE)) {
+        Entry chosen = entries_[selected_];
+        Activate(chosen, outcome);
+    } else if (e.kind == KeyEvent::Kind::Text && e.text.size() == 1) {
+        // A letter moves to the next entry that starts with it.
+        char c = Fold(e.text[0]);
+        for (std::size_t step = 1; step <= n; ++step) {
+            std::size_t i = (selected_ + step) % n;
+            if (!entries_[i].name.empty() && Fold(entries_[i].name[0]) == c) {
+                Select(i);
+                break;
+            }
+        }
+    }
 }
 
 std::optional<CellRect> SaveDialogView::Place(const CellRect& screen) const {
@@ -421,11 +438,24 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
     std::string title = request_.title.empty() ? FSX_SJ("名前を付けて保存") : request_.title;
     PaintWindowFrame(canvas, frame, CharsOfCp932(title), true, true);
     frame_ = frame;
-    int left = frame.col + 2, right = frame.Right() - 2;
-    int row = frame.row + 1;
-    CursorPos cursor{row, left};
+    const int left = frame.col + 2, top = frame.row + 1;
+    PaintArea area{left, frame.Right() - 2, top, CursorPos{top, left}};
+    PaintFolderLine(canvas, area);
+    PaintList(canvas, frame, area);
+    PaintNameField(canvas, area);
+    PaintTypeAndMessage(canvas, area);
+    PaintButtons(canvas, area);
+    if (prompt_) {
+        CellRect screen = canvas.Area();
+        if (std::optional<CellRect> at = prompt_->Place(frame, screen))
+            area.cursor = prompt_->Paint(canvas, *at);
+    }
+    return area.cursor;
+}
 
-    // Where: the tail of a long folder stays visible.
+void SaveDialogView::PaintFolderLine(Canvas& canvas, PaintArea& area) const {
+    const int left = area.left, right = area.right, row = area.row;
+    // The tail of a long folder stays visible.
     std::vector<TextChar> where = CharsOfUtf8("保存する場所: ");
     std::vector<TextChar> folder =
         folder_.empty() ? CharsOfUtf8("(ドライブとネットワーク)") : CharsOfCp932(folder_);
@@ -443,9 +473,11 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
     }
     int col = canvas.Put(row, left, where, Style::Face, right);
     canvas.Put(row, col, folder, Style::Face, right);
+}
 
-    // The list.
-    CellRect list{row + 1, left, frame.rows - 9 + 2, right - left};
+void SaveDialogView::PaintList(Canvas& canvas, const CellRect& frame, PaintArea& area) {
+    const int left = area.left, right = area.right;
+    CellRect list{area.row + 1, left, frame.rows - 9 + 2, right - left};
     list_ = list;
     canvas.Frame(list, Style::Face);
     int visible = list.rows - 2;
@@ -461,15 +493,17 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
                                                      : Style::Face;
         if (chosen) canvas.Fill(CellRect{r, left + 1, 1, right - left - 2}, style);
         canvas.PutUtf8(r, left + 2, entries_[k].display, style, right - 1);
-        if (chosen && focus_ == Part::List) cursor = CursorPos{r, left + 1};
+        if (chosen && focus_ == Part::List) area.cursor = CursorPos{r, left + 1};
     }
     if (entries_.empty())
         canvas.PutUtf8(list.row + 1, left + 2, "(なし)", Style::Disabled, right - 1);
-    row = list.Bottom();
+    area.row = list.Bottom();
+}
 
-    // The file name.
+void SaveDialogView::PaintNameField(Canvas& canvas, PaintArea& area) {
+    const int left = area.left, right = area.right, row = area.row;
     Label nameLabel = MakeLabel(FSX_SJ("ファイル名(&N): "));
-    col = canvas.Put(row, left, nameLabel.chars, Style::Face, right, nameLabel.mnemonic);
+    int col = canvas.Put(row, left, nameLabel.chars, Style::Face, right, nameLabel.mnemonic);
     CellRect field{row, col + 1, 1, right - col - 2};
     nameField_ = field;
     canvas.PutUtf8(row, col, "[", Style::Face, right);
@@ -491,15 +525,21 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
                                      : Style::Field,
                        field.Right());
     }
-    if (nameFocused) cursor = CursorPos{row, field.col + view.caretCol};
-    ++row;
+    if (nameFocused) area.cursor = CursorPos{row, field.col + view.caretCol};
+    ++area.row;
+}
 
-    // The type, the message and the buttons.
-    col = canvas.Put(row, left, CharsOfUtf8("ファイルの種類: "), Style::Face, right);
-    canvas.PutUtf8(row, col, filterName_, Style::Face, right);
-    ++row;
-    if (!message_.empty()) canvas.PutUtf8(row, left, message_, Style::Error, right);
-    ++row;
+void SaveDialogView::PaintTypeAndMessage(Canvas& canvas, PaintArea& area) const {
+    const int left = area.left, right = area.right;
+    int col = canvas.Put(area.row, left, CharsOfUtf8("ファイルの種類: "), Style::Face, right);
+    canvas.PutUtf8(area.row, col, filterName_, Style::Face, right);
+    ++area.row;
+    if (!message_.empty()) canvas.PutUtf8(area.row, left, message_, Style::Error, right);
+    ++area.row;
+}
+
+void SaveDialogView::PaintButtons(Canvas& canvas, PaintArea& area) {
+    const int right = area.right, row = area.row;
     Label save = MakeLabel(FSX_SJ("保存(&S)"));
     std::vector<TextChar> cancel = CharsOfUtf8("キャンセル");
     int saveW = WidthOf(save.chars) + 4, cancelW = WidthOf(cancel) + 4;
@@ -511,20 +551,13 @@ CursorPos SaveDialogView::Paint(Canvas& canvas, const CellRect& frame) {
         if (focused) {
             canvas.PutUtf8(row, at, "[", face, at + w);
             canvas.PutUtf8(row, at + w - 1, "]", face, at + w);
-            cursor = CursorPos{row, at + 2};
+            area.cursor = CursorPos{row, at + 2};
         }
     };
     saveButton_ = CellRect{row, bcol, 1, saveW};
     cancelButton_ = CellRect{row, bcol + saveW + 2, 1, cancelW};
     button(bcol, saveW, save.chars, save.mnemonic, focus_ == Part::Save);
     button(bcol + saveW + 2, cancelW, cancel, -1, focus_ == Part::Cancel);
-
-    if (prompt_) {
-        CellRect screen = canvas.Area();
-        if (std::optional<CellRect> at = prompt_->Place(frame, screen))
-            cursor = prompt_->Paint(canvas, *at);
-    }
-    return cursor;
 }
 
 }  // namespace fsx::framework::tty

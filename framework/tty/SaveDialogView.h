@@ -74,6 +74,28 @@ class SaveDialogView {
     void Fail(std::string message) { message_ = std::move(message); }
     Outcome Click(const KeyEvent& click);
 
+    // The steps of Press: the overwrite prompt takes every key while it is open; then the
+    // dialog's own keys (Tab, Alt+letter, F12: true when taken), then the focused part's.
+    void AnswerPrompt(const KeyEvent& e, Outcome& outcome);
+    bool PressDialogKey(const KeyEvent& e, Outcome& outcome);
+    void PressInName(const KeyEvent& e, Outcome& outcome);
+    void PressOnButton(const KeyEvent& e, Outcome& outcome);
+    void PressInList(const KeyEvent& e, Outcome& outcome);
+
+    // The steps of Paint, top to bottom. Each paints from row between the columns left and
+    // right, moves row past what it painted, and puts the cursor where its focused part
+    // wants it; the parts a click may hit are remembered.
+    struct PaintArea {
+        int left, right;
+        int row;
+        CursorPos cursor;
+    };
+    void PaintFolderLine(Canvas& canvas, PaintArea& area) const;
+    void PaintList(Canvas& canvas, const CellRect& frame, PaintArea& area);
+    void PaintNameField(Canvas& canvas, PaintArea& area);
+    void PaintTypeAndMessage(Canvas& canvas, PaintArea& area) const;
+    void PaintButtons(Canvas& canvas, PaintArea& area);
+
     FileDialogRequest request_;
     std::string folder_;
     std::string pattern_;

@@ -9,7 +9,7 @@
 #include "host/ClSaveKessansho.h"
 #include "src/aggregation/FigureName.h"
 #include "src/aggregation/HostBinding.h"
-#include "src/dialogs/ProgressWindow.h"
+#include "src/aggregation/Progress.h"
 
 namespace {
 
@@ -57,62 +57,93 @@ StatementAggregator::~StatementAggregator() {
     ruleObject_ = nullptr;
 }
 
+// Which elements of a sum array the chosen months take.
+struct StatementAggregator::Period {
+    int start = 0;
+    int end = 0;
+    bool withYearEnd = false;
+    bool withHalfYear = false;
+    // Whether the amounts brought into the year belong to the period for accounts outside the
+    // balance sheet.
+    bool openingInPeriod = false;
+};
+
 int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* findInfo,
                                    const StDATAINFO* dataInfo) {
     if (findInfo == nullptr || dataInfo == nullptr || figureList_ == nullptr) return 0;
-    auto advance = [this](short from, short to) {
-        if (progressWindow_ != nullptr) progressWindow_->Advance(from, to);
-    };
+    Advance(0, 100);
+    if (!PrepareRule()) return 0;
+    Advance(100, 300);
+    unsigned long count = 0;
+    if (!CountSums(*findInfo, count)) return 0;
+    Advance(300, 400);
+    if (ruleObject_->SetMovePos(0) != 0) return 0;
+    const Period period = PeriodOf(*findInfo, *dataInfo);
+    DecimalAmount carry;
+    if (!ReadSums(consumptionTaxFlag, period, count, carry)) return 0;
+    if (!period.openingInPeriod) CarryOpening(carry);
+    Advance(400, 500);
+    ruleObject_->MoveFinish();
+    delete ruleObject_;
+    ruleObject_ = nullptr;
+    return 1;
+}
 
-    advance(0, 100);
-    if (ruleObject_ == nullptr) {
-        ruleObject_ = new (std::nothrow) ClRuleKamoku();
-        if (ruleObject_ == nullptr) return 0;
-        // A rule that cannot be bound to the selected data set would read someone else's sums.
-        if (!AttachToSelectedDataSet(*ruleObject_)) {
-            delete ruleObject_;
-            ruleObject_ = nullptr;
-            return 0;
-        }
+void StatementAggregator::Advance(short from, short to) {
+    if (progress_ != nullptr) progress_->Advance(from, to);
+}
+
+bool StatementAggregator::PrepareRule() {
+    if (ruleObject_ != nullptr) return true;
+    ruleObject_ = new (std::nothrow) ClRuleKamoku();
+    if (ruleObject_ == nullptr) return false;
+    // A rule that cannot be bound to the selected data set would read someone else's sums.
+    if (!AttachToSelectedDataSet(*ruleObject_)) {
+        delete ruleObject_;
+        ruleObject_ = nullptr;
+        return false;
     }
+    return true;
+}
 
-    advance(100, 300);
+bool StatementAggregator::CountSums(const StFINDINFO& findInfo, unsigned long& count) {
     // The host takes the conditions by a mutable pointer; it gets a copy of its own.
-    StFINDINFO conditions = *findInfo;
+    StFINDINFO conditions = findInfo;
     ruleObject_->MoveReady(ClRuleKamoku::_RuleKamokuSumType_Base{1},
                            ClRuleKamoku::_RuleKamokuSumType_Bmn{0},
                            ClRuleKamoku::_RuleKamokuSumType_Disptype{0}, &conditions, nullptr,
                            ClRuleKamoku::_RuleKamokuSumType_Past{0});
-    unsigned long count = 0;
-    if (ruleObject_->GetSumCount(&count) != 0) return 0;
+    return ruleObject_->GetSumCount(&count) == 0;
+}
 
-    advance(300, 400);
-    if (ruleObject_->SetMovePos(0) != 0) return 0;
-    long status = 0;
-
-    DecimalAmount carry;
-
-    const int start = findInfo->item[0].value;
-    const int end = findInfo->item[1].value;
+StatementAggregator::Period StatementAggregator::PeriodOf(const StFINDINFO& findInfo,
+                                                          const StDATAINFO& dataInfo) {
+    Period period;
+    period.start = findInfo.item[0].value;
+    period.end = findInfo.item[1].value;
     // The year-end closing entries belong to the period when the conditions carry position 18
     // after the bounds: as item 3, or as item 4 behind the half-year closing position 15 (the
     // last month of a six-month year with the interim flag).
-    const bool withYearEnd =
-        findInfo->item[1].connector != 0 &&
-        std::any_of(std::begin(findInfo->item) + 2, std::end(findInfo->item),
+    period.withYearEnd =
+        findInfo.item[1].connector != 0 &&
+        std::any_of(std::begin(findInfo.item) + 2, std::end(findInfo.item),
                     [](const auto& item) { return item.value == kYearEndPosition; });
-    const bool withHalfYear = dataInfo->interimFlag == 1 && end == kHalfYearPosition;
-    // Whether the amounts brought into the year belong to the period for accounts outside the
-    // balance sheet: only when the period starts no later than the month of introduction, or at the
-    // first month when the data set was not introduced during the year.
-    const int introMonth = dataInfo->introMonth;
-    const bool openingInPeriod = introMonth != 0 ? start <= introMonth : start == 1;
+    period.withHalfYear = dataInfo.interimFlag == 1 && period.end == kHalfYearPosition;
+    // Only when the period starts no later than the month of introduction, or at the first
+    // month when the data set was not introduced during the year.
+    const int introMonth = dataInfo.introMonth;
+    period.openingInPeriod = introMonth != 0 ? period.start <= introMonth : period.start == 1;
+    return period;
+}
 
+bool StatementAggregator::ReadSums(int consumptionTaxFlag, const Period& period,
+                                   unsigned long count, DecimalAmount& carry) {
+    long status = 0;
     // Every sum is read, however many there are.
     for (unsigned long i = 0; i < count; ++i) {
         // A run that is being ended from outside stops between figures, as after a failure.
-        if (fsx::framework::StopRequested()) return 0;
-        if (progressWindow_ != nullptr) progressWindow_->Sweep();
+        if (fsx::framework::StopRequested()) return false;
+        if (progress_ != nullptr) progress_->Sweep();
 
         StKAMOKUSUMINFO sum{};
         status = ruleObject_->MoveNext(&sum);
@@ -125,8 +156,8 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
         DecimalAmount dr;
         DecimalAmount cr;
         if ((sum.characterCode & kBalanceSheetBit) != 0) {
-            AddElements(sums, 0, start - 1, dr, cr);
-        } else if (openingInPeriod) {
+            AddElements(sums, 0, period.start - 1, dr, cr);
+        } else if (period.openingInPeriod) {
             dr = DecimalAmount(sums.debit[0]);
             cr = DecimalAmount(sums.credit[0]);
         }
@@ -137,50 +168,50 @@ int StatementAggregator::Aggregate(int consumptionTaxFlag, const StFINDINFO* fin
 
         dr = DecimalAmount();
         cr = DecimalAmount();
-        AddElements(sums, start, end, dr, cr);
-        if (withYearEnd) AddElements(sums, 13, 13, dr, cr);
-        if (withHalfYear) AddElements(sums, 14, 14, dr, cr);
+        AddElements(sums, period.start, period.end, dr, cr);
+        if (period.withYearEnd) AddElements(sums, 13, 13, dr, cr);
+        if (period.withHalfYear) AddElements(sums, 14, 14, dr, cr);
 
         // The first addition is the guarded one.
         const DecimalAmount closing = debitSide ? (opening + dr) - cr : (opening + cr) - dr;
 
         if (sum.rowKind == 1) continue;
-        // Computed before the record is made, so that an overflow leaves nothing half-built.
-        const DecimalAmount change = closing - opening;
-        auto* record = new (std::nothrow) FigureRecord{};
-        if (record == nullptr) {
+        if (!AppendRecord(sum, opening, closing)) {
             status = kNoRecord;
             break;
         }
-        CopyFigureName(record->officialName, sum.officialName, sizeof sum.officialName);
-        CopyFigureName(record->totalName, sum.secondName, sizeof sum.secondName);
-        record->openingBalance = opening.Count();
-        record->periodChange = change.Count();
-        record->closingBalance = closing.Count();
-        record->characterCode = sum.characterCode;
-        record->rowKind = sum.rowKind;
-        record->accountKey = sum.accountKey;
-        figureList_->push_back(record);
     }
 
     if (status == kEndOfSums) status = 0;
-    if (status != 0) return 0;
+    return status == 0;
+}
 
-    if (!openingInPeriod) {
-        // The opening of the carried account lands on the closing balance of the last record of the
-        // target code; its change stays as it was.
-        const auto target =
-            std::find_if(figureList_->rbegin(), figureList_->rend(), [](const FigureRecord* r) {
-                return r != nullptr && r->characterCode == kCarryTargetCode;
-            });
-        if (target != figureList_->rend()) {
-            (*target)->closingBalance = ((*target)->closingBalance + carry).Count();
-        }
+bool StatementAggregator::AppendRecord(const StKAMOKUSUMINFO& sum, const DecimalAmount& opening,
+                                       const DecimalAmount& closing) {
+    // Computed before the record is made, so that an overflow leaves nothing half-built.
+    const DecimalAmount change = closing - opening;
+    auto* record = new (std::nothrow) FigureRecord{};
+    if (record == nullptr) return false;
+    CopyFigureName(record->officialName, sum.officialName, sizeof sum.officialName);
+    CopyFigureName(record->totalName, sum.secondName, sizeof sum.secondName);
+    record->openingBalance = opening.Count();
+    record->periodChange = change.Count();
+    record->closingBalance = closing.Count();
+    record->characterCode = sum.characterCode;
+    record->rowKind = sum.rowKind;
+    record->accountKey = sum.accountKey;
+    figureList_->push_back(record);
+    return true;
+}
+
+void StatementAggregator::CarryOpening(const DecimalAmount& carry) {
+    // The opening of the carried account lands on the closing balance of the last record of the
+    // target code; its change stays as it was.
+    const auto target =
+        std::find_if(figureList_->rbegin(), figureList_->rend(), [](const FigureRecord* r) {
+            return r != nullptr && r->characterCode == kCarryTargetCode;
+        });
+    if (target != figureList_->rend()) {
+        (*target)->closingBalance = ((*target)->closingBalance + carry).Count();
     }
-
-    advance(400, 500);
-    ruleObject_->MoveFinish();
-    delete ruleObject_;
-    ruleObject_ = nullptr;
-    return 1;
 }

@@ -2,11 +2,11 @@
 //
 // Aggregate reads every account sum of the selected data set through the host's account-sum
 // rule and appends one FigureRecord per sum (except sums of row kind 1) to the figure list,
-// reporting progress over 0 to 500 per mille of the progress window. The notes operations read
+// reporting progress over 0 to 500 per mille. The notes operations read
 // the stored texts of the data set's financial-statement settings.
 //
 // The aggregator owns the two host objects that it creates (the rule and the settings reader)
-// and nothing else: the progress window and the figure list belong to the run sequence and the
+// and nothing else: the progress display and the figure list belong to the run sequence and the
 // application object. Records appended before a failure stay in the list.
 //
 // Aggregate answers 1 when every sum was aggregated and 0 on failure; it shows no message.
@@ -24,7 +24,7 @@
 
 class ClRuleKamoku;
 class ClSaveKessansho;
-class ProgressWindow;
+class Progress;
 
 class StatementAggregator {
   public:
@@ -38,9 +38,9 @@ class StatementAggregator {
     StatementAggregator& operator=(const StatementAggregator&) = delete;
     virtual ~StatementAggregator();
 
-    // Set by the run sequence before Aggregate; not owned. Without a progress window the work
+    // Set by the run sequence before Aggregate; not owned. Without a progress display the work
     // is the same, only nothing is shown.
-    void SetProgressWindow(ProgressWindow* window) { progressWindow_ = window; }
+    void SetProgress(Progress* progress) { progress_ = progress; }
     void SetFigureList(FigureList* list) { figureList_ = list; }
 
     // consumptionTaxFlag 1 reads the second sum set (sums with consumption tax), 0 the first.
@@ -65,10 +65,25 @@ class StatementAggregator {
     int ReadNoteText(std::string& text);
 
   private:
+    struct Period;
+
+    // The steps of Aggregate, in the order it takes them; false ends it as failed.
+    void Advance(short from, short to);
+    bool PrepareRule();
+    bool CountSums(const StFINDINFO& findInfo, unsigned long& count);
+    static Period PeriodOf(const StFINDINFO& findInfo, const StDATAINFO& dataInfo);
+    // Appends a record of every sum but those of row kind 1; carry receives the opening
+    // balance of the last account of kCarrySourceCode.
+    bool ReadSums(int consumptionTaxFlag, const Period& period, unsigned long count,
+                  DecimalAmount& carry);
+    bool AppendRecord(const StKAMOKUSUMINFO& sum, const DecimalAmount& opening,
+                      const DecimalAmount& closing);
+    void CarryOpening(const DecimalAmount& carry);
+
     // The text of a kind, or the empty string and false when the host delivers none.
     bool ReadText(std::int32_t kind, std::string& text);
 
-    ProgressWindow* progressWindow_ = nullptr;
+    Progress* progress_ = nullptr;
     FigureList* figureList_ = nullptr;
     ClRuleKamoku* ruleObject_ = nullptr;
     ClSaveKessansho* settingsObject_ = nullptr;

@@ -80,54 +80,102 @@ int LinkApp::ParseCommandLine(const char* text) {
     return 1;
 }
 
+// The run sequence. Each step answers whether the run goes on; a step that ends it has set
+// resultCode. The objects of the run live here, so that they end in reverse order of
+// construction when InitInstance returns: the writer, the aggregator, the wait cursor, the
+// progress window and then the conditions dialog.
 BOOL LinkApp::InitInstance() {
-    // 1.
     AfxEnableControlContainer();
+    if (!ConnectToHost()) return FALSE;
+    TakeHostCommandLine();
+    EnterProgramFolder();
+    if (!CheckInstallationAndLink()) return FALSE;
 
-    // 2. Host connection. When Initiate fails the command line is never read: the host's
-    // window stays enabled and nothing is posted.
+    // A data set that is not found stays zeroed; the conditions dialog refuses it.
+    StDATAINFO dataInfo{};
+    FindSelectedDataSet(&dataInfo);
+    const int consumptionTaxFlag = ConsumptionTaxFlag(dataInfo);
+
+    ConditionsDialog conditions(hostWindowObject);
+    std::string outputPath;
+    FillConditions(conditions, dataInfo);
+    if (!AskConditions(conditions)) return FALSE;
+    const RunChoices choices = TakeChoices(conditions);
+    outputPath = conditions.outputPath;
+
+    ProgressWindow progress;
+    StFINDINFO findInfo;
+    std::memset(&findInfo, 0, sizeof findInfo);
+    ShowProgressWindow(progress);
+    CWaitCursor waitCursor;
+    progress.Reset();
+
+    StatementAggregator aggregator;
+    ReportWriter writer;
+    LendRunObjects(aggregator, writer, progress, choices.statementVariant);
+    BuildFindInfo(&findInfo, &dataInfo, choices.startMonth, choices.endMonth);
+
+    if (!AggregateFigures(aggregator, consumptionTaxFlag, findInfo, dataInfo)) {
+        return EndFailedRun(
+            progress,
+            FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。"));
+    }
+    PrepareNotes(aggregator, writer);
+    // The report covers 500 to 1000.
+    writer.SetProgressBase(500);
+    if (writer.WriteReport(outputPath.c_str(), functionId, &dataInfo) != 0) {
+        return FinishRun(conditions, progress, choices, outputPath);
+    }
+    return EndFailedRun(
+        progress, FSX_SJ("XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。"));
+}
+
+bool LinkApp::ConnectToHost() {
+    // When Initiate fails the command line is never read: the host's window stays enabled and
+    // nothing is posted.
     ClAccConnect::Inst()->m_caption = FSX_SJ("決算書").c_str();
     ClAccConnect::Inst()->SetAppType(static_cast<ClSysEnvMgr::_AppType>(fsx::edition::AppType()));
     ClAccConnect::Inst()->SetUseDataType(1);
-    if (ClAccConnect::Inst()->Initiate() != 0) return FALSE;
+    return ClAccConnect::Inst()->Initiate() == 0;
+}
 
-    // 3. Started by the host: its window stays disabled until the shutdown.
+void LinkApp::TakeHostCommandLine() {
+    // Started by the host: its window stays disabled until the shutdown.
     if (ParseCommandLine(m_lpCmdLine) == 1) {
         startedByHost = 1;
         hostWindowObject = CWnd::FromHandle(hostWindow);
         ::EnableWindow(hostWindow, FALSE);
         ClAccConnect::Inst()->m_ownerWindow = hostWindow;
     }
+}
 
-    // 4. The program works in its own folder (definition file, SUPPORT.INF).
+void LinkApp::EnterProgramFolder() {
+    // The program works in its own folder (definition file, SUPPORT.INF).
     const std::string folder = ProgramFolder();
     SetCurrentDirectoryA(folder.c_str());
+}
 
-    // 5.
+bool LinkApp::CheckInstallationAndLink() {
     if (CheckInstallation() == 0) {
         resultCode = kResultFailed;
-        return FALSE;
+        return false;
     }
-
-    // 6.
     const long link = ClAccConnect::Inst()->ExpSysLink();
     if (link != 0) {
         resultCode = link == 1 ? kResultCancelled : kResultFailed;
-        return FALSE;
+        return false;
     }
+    return true;
+}
 
-    // 7. A data set that is not found stays zeroed; the conditions dialog refuses it.
-    StDATAINFO dataInfo{};
-    FindSelectedDataSet(&dataInfo);
-
-    // 8. A failed read leaves the record zeroed: no consumption tax.
+int LinkApp::ConsumptionTaxFlag(const StDATAINFO& dataInfo) {
+    // A failed read leaves the record zeroed: no consumption tax.
     StSHOHIZEIINFO taxInfo{};
     ReadConsumptionTax(&taxInfo, DataId(dataInfo).c_str());
-    const int consumptionTaxFlag = taxInfo.TaxByte() != 0 ? 1 : 0;
+    return taxInfo.TaxByte() != 0 ? 1 : 0;
+}
 
-    // 9. The conditions dialog, filled with the data set's facts.
-    ConditionsDialog conditions(hostWindowObject);
-    std::string outputPath;
+void LinkApp::FillConditions(ConditionsDialog& conditions, const StDATAINFO& dataInfo) {
     {
         const fsx::app::UserSelection selection = fsx::app::CurrentUserSelection();
         conditions.userId = selection.userId;
@@ -143,68 +191,58 @@ BOOL LinkApp::InitInstance() {
     conditions.companyText = fsx::app::CompanyText(dataInfo);
     conditions.periodText = fsx::app::PeriodText(dataInfo);
     conditions.companiesActLevel = static_cast<std::int16_t>(dataInfo.companiesActLevel);
+}
 
-    // 10. Cancelled, or the data set refused.
+bool LinkApp::AskConditions(ConditionsDialog& conditions) {
+    // Cancelled, or the data set refused.
     if (conditions.DoModal() == ConditionsDialog::kResultCancel) {
         resultCode = kResultCancelled;
-        return FALSE;
+        return false;
     }
+    return true;
+}
 
-    // 11. The choices.
-    const auto startMonth =
+LinkApp::RunChoices LinkApp::TakeChoices(const ConditionsDialog& conditions) {
+    RunChoices choices;
+    choices.startMonth =
         static_cast<std::int16_t>(fsx::framework::RuntimeAtol(conditions.startMonthText));
-    const auto endMonth =
+    choices.endMonth =
         static_cast<std::int16_t>(fsx::framework::RuntimeAtol(conditions.endMonthText));
-    outputPath = conditions.outputPath;
-    const std::int16_t statementVariant = conditions.statementVariant;
+    choices.statementVariant = conditions.statementVariant;
+    return choices;
+}
 
-    // 12. The progress window, a child of the host's window when the host started the program.
-    ProgressWindow progress;
-    StFINDINFO findInfo;
-    std::memset(&findInfo, 0, sizeof findInfo);
+void LinkApp::ShowProgressWindow(ProgressWindow& progress) {
+    // A child of the host's window when the host started the program.
     progress.Create(ProgressWindow::IDD, nullptr);
     if (hostWindowObject != nullptr) progress.SetParent(hostWindowObject);
     progress.ShowWindow(SW_SHOW);
-    CWaitCursor waitCursor;
-    progress.Reset();
+}
 
-    // 13. The aggregator and the writer borrow the window and the application's containers.
-    StatementAggregator aggregator;
-    ReportWriter writer;
-    aggregator.SetProgressWindow(&progress);
+void LinkApp::LendRunObjects(StatementAggregator& aggregator, ReportWriter& writer,
+                             ProgressWindow& progress, std::int16_t statementVariant) {
+    // The aggregator and the writer borrow the window and the application's containers.
+    aggregator.SetProgress(&progress);
     aggregator.SetFigureList(&figureList);
-    writer.progressWindow = &progress;
+    writer.progress = &progress;
     writer.figureList = &figureList;
     writer.ownerWindow = progress.GetSafeHwnd();
     writer.statementVariant = statementVariant;
+}
 
-    // 14.
-    BuildFindInfo(&findInfo, &dataInfo, startMonth, endMonth);
-
-    // 15. Progress 0 to 500. A failed aggregation ends the run: a report of partial figures
-    // would be accepted by the tax application as if it were whole.
-    int aggregated = 0;
+bool LinkApp::AggregateFigures(StatementAggregator& aggregator, int consumptionTaxFlag,
+                               const StFINDINFO& findInfo, const StDATAINFO& dataInfo) {
+    // Progress 0 to 500. A failed aggregation ends the run: a report of partial figures would
+    // be accepted by the tax application as if it were whole.
     try {
-        aggregated = aggregator.Aggregate(consumptionTaxFlag, &findInfo, &dataInfo);
+        return aggregator.Aggregate(consumptionTaxFlag, &findInfo, &dataInfo) != 0;
     } catch (const DecimalOverflow&) {
-        aggregated = 0;
+        return false;
     }
-    if (aggregated == 0) {
-        // A run that is being ended from outside stops as failed, without a message: nothing
-        // failed that the person should hear of, and nobody may be there to read it.
-        if (!fsx::framework::StopRequested()) {
-            ShowRunMessage(
-                progress.GetSafeHwnd(),
-                FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。"),
-                MB_ICONEXCLAMATION);
-        }
-        progress.Close();
-        RestoreWaitCursor();
-        resultCode = kResultFailed;
-        return FALSE;
-    }
+}
 
-    // 16. Notes, when the data set keeps them and they are switched on.
+void LinkApp::PrepareNotes(StatementAggregator& aggregator, ReportWriter& writer) {
+    // Notes, when the data set keeps them and they are switched on.
     if (aggregator.IsInputModeOn() == 1 && aggregator.IsNoteOn() == 1) {
         NoteDisplayFlags& flags = TheNoteDisplayFlags();
         flags.fill(0);
@@ -218,36 +256,32 @@ BOOL LinkApp::InitInstance() {
     } else {
         writer.notesPresent = 0;
     }
+}
 
-    // 17. The report covers 500 to 1000.
-    writer.SetProgressBase(500);
+BOOL LinkApp::FinishRun(ConditionsDialog& conditions, ProgressWindow& progress,
+                        const RunChoices& choices, const std::string& outputPath) {
+    // Started by the host, the path remembered before stays remembered.
+    conditions.SaveSettings(choices.startMonth, choices.endMonth, choices.statementVariant,
+                            startedByHost == 1 ? nullptr : outputPath.c_str());
+    progress.Close();
+    RestoreWaitCursor();
+    ShowRunMessage(progress.GetSafeHwnd(),
+                   FSX_SJ("決算書情報の出力が終了しました。\n\nアプリケーションを終了します。"),
+                   MB_ICONINFORMATION);
+    return CWinApp::InitInstance();
+}
 
-    // 18.
-    if (writer.WriteReport(outputPath.c_str(), functionId, &dataInfo) != 0) {
-        // 19. Started by the host, the path remembered before stays remembered.
-        conditions.SaveSettings(startMonth, endMonth, statementVariant,
-                                startedByHost == 1 ? nullptr : outputPath.c_str());
-        progress.Close();
-        RestoreWaitCursor();
-        ShowRunMessage(progress.GetSafeHwnd(),
-                       FSX_SJ("決算書情報の出力が終了しました。\n\nアプリケーションを終了します。"),
-                       MB_ICONINFORMATION);
-        return CWinApp::InitInstance();
-    }
-
-    // 20. Stopped from outside, the old report stays and nothing is said (as at step 15).
+BOOL LinkApp::EndFailedRun(ProgressWindow& progress, const std::string& message) {
+    // A run that is being ended from outside stops as failed, without a message: nothing
+    // failed that the person should hear of, and nobody may be there to read it. The old
+    // report stays.
     if (!fsx::framework::StopRequested()) {
-        ShowRunMessage(
-            progress.GetSafeHwnd(),
-            FSX_SJ("XMLファイルの出力に失敗しました。\n\nアプリケーションを終了します。"),
-            MB_ICONEXCLAMATION);
+        ShowRunMessage(progress.GetSafeHwnd(), message, MB_ICONEXCLAMATION);
     }
     progress.Close();
     RestoreWaitCursor();
     resultCode = kResultFailed;
     return FALSE;
-    // 21. Leaving: the writer, the aggregator, the wait cursor, the progress window and then
-    // the conditions dialog end in that order (reverse order of construction).
 }
 
 int LinkApp::ExitInstance() {

@@ -18,6 +18,10 @@
 #include "src/aggregation/NoteLines.h"
 
 class ClSetData;
+class ConditionsDialog;
+class ProgressWindow;
+class ReportWriter;
+class StatementAggregator;
 
 class LinkApp : public CWinApp {
   public:
@@ -64,6 +68,34 @@ class LinkApp : public CWinApp {
     FigureList figureList;
     ClSetData* dataSetObject = nullptr;  // the host owns it
     NoteLines noteLines;
+
+  private:
+    // What the person chose in the conditions dialog.
+    struct RunChoices {
+        std::int16_t startMonth = 0;
+        std::int16_t endMonth = 0;
+        std::int16_t statementVariant = 1;
+    };
+
+    // The steps of InitInstance, in the order it takes them. Those answering bool answer
+    // false when the run ends there, with resultCode set.
+    bool ConnectToHost();
+    void TakeHostCommandLine();
+    void EnterProgramFolder();
+    bool CheckInstallationAndLink();
+    int ConsumptionTaxFlag(const StDATAINFO& dataInfo);
+    void FillConditions(ConditionsDialog& conditions, const StDATAINFO& dataInfo);
+    bool AskConditions(ConditionsDialog& conditions);
+    static RunChoices TakeChoices(const ConditionsDialog& conditions);
+    void ShowProgressWindow(ProgressWindow& progress);
+    void LendRunObjects(StatementAggregator& aggregator, ReportWriter& writer,
+                        ProgressWindow& progress, std::int16_t statementVariant);
+    static bool AggregateFigures(StatementAggregator& aggregator, int consumptionTaxFlag,
+                                 const StFINDINFO& findInfo, const StDATAINFO& dataInfo);
+    void PrepareNotes(StatementAggregator& aggregator, ReportWriter& writer);
+    BOOL FinishRun(ConditionsDialog& conditions, ProgressWindow& progress,
+                   const RunChoices& choices, const std::string& outputPath);
+    BOOL EndFailedRun(ProgressWindow& progress, const std::string& message);
 };
 
 // The one application object of the program (src/app/TheApp.cpp). An executable refers to it

@@ -4,14 +4,16 @@
 //
 // No message loop runs while the work goes on, so every operation repaints the window itself
 // and brings it to the front. The run sequence creates it from template 131, shows it, resets
-// it and closes it; the aggregation and the report hold a pointer to it and own nothing of it.
+// it and closes it; the aggregation and the report know it only as their Progress and own
+// nothing of it.
 #pragma once
 
 #include "framework/Controls.h"
 #include "framework/Dialog.h"
+#include "src/aggregation/Progress.h"
 #include "src/resources/ResourceIds.h"
 
-class ProgressWindow : public CDialog {
+class ProgressWindow : public CDialog, public Progress {
   public:
     enum { IDD = fsx::resources::kProgressWindow };
 
@@ -19,12 +21,12 @@ class ProgressWindow : public CDialog {
     ~ProgressWindow() override;
 
     // Overall bar: range 0..1000, step 1, position 0.
-    void Reset();
+    void Reset() override;
     // Moves the overall bar once for each position from..to (both included), with a sweep of
     // the detail bar each time; the caption shows the percentage at every tenth position.
-    void Advance(short from, short to);
+    void Advance(short from, short to) override;
     // One sweep of the detail bar from empty to full; the window is raised and repainted.
-    void Sweep();
+    void Sweep() override;
     // Ends the window with code 1; the object lives on until the run sequence ends.
     void Close();
 

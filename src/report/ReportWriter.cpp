@@ -12,7 +12,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/WinApp.h"
 #include "host/Records.h"
-#include "src/dialogs/ProgressWindow.h"
+#include "src/aggregation/Progress.h"
 #include "src/report/EnvelopeTables.h"
 #include "src/report/NoteIndex.h"
 #include "src/report/SupportInfo.h"
@@ -32,14 +32,14 @@ ReportWriter::ReportWriter() = default;
 ReportWriter::~ReportWriter() = default;
 
 void ReportWriter::Sweep() {
-    if (progressWindow != nullptr) {
-        progressWindow->Sweep();
+    if (progress != nullptr) {
+        progress->Sweep();
     }
 }
 
 void ReportWriter::Advance(std::int16_t from, std::int16_t to) {
-    if (progressWindow != nullptr) {
-        progressWindow->Advance(from, to);
+    if (progress != nullptr) {
+        progress->Advance(from, to);
     }
 }
 

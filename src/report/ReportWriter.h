@@ -1,9 +1,9 @@
 // ReportWriter writes the whole report file: the declaration, "REPORT" with "SYSTEM", "BASIC"
 // and "DATA" (balance sheet, income statement, cost schedule, changes in net assets, notes
-// list), and moves the progress window through the report's share of the overall bar.
+// list), and moves the progress display through the report's share of the overall bar.
 //
 // It owns none of the things it points to: the run sequence sets the members below before
-// WriteReport and keeps the progress window, the figure list and the notes alive meanwhile.
+// WriteReport and keeps the progress display, the figure list and the notes alive meanwhile.
 // Every writing operation answers 1 when written and 0 when a write failed or its XmlOutput is
 // missing; the first 0 ends the report. The file is written beside the output path and put in
 // its place only when complete, so a failed report leaves an existing file as it was; so does
@@ -21,7 +21,7 @@
 #include "src/aggregation/FigureRecord.h"
 #include "src/aggregation/NoteLines.h"
 
-class ProgressWindow;
+class Progress;
 class XmlOutput;
 struct StDATAINFO;
 
@@ -41,7 +41,7 @@ class ReportWriter {
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
-    ProgressWindow* progressWindow = nullptr;
+    Progress* progress = nullptr;
     FigureList* figureList = nullptr;
     HWND ownerWindow = nullptr;         // owner of the unclassified-asset warnings
     std::int16_t statementVariant = 1;  // 1 shareholders' equity, 2 members' equity

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "framework/cp932/Cp932.h"
+#include "src/aggregation/Progress.h"
 #include "src/aggregation/StatementAggregator.h"
 #include "tests/aggregation/HostFixture.h"
+#include "tests/support/Concat.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ RunResult Aggregate(const StFINDINFO& find, const StDATAINFO& info, int taxFlag 
     OwnedList owned;
     fsx::test::ProgressProbe probe;
     StatementAggregator aggregator;
-    aggregator.SetProgressWindow(probe.Window());
+    aggregator.SetProgress(probe.Window());
     aggregator.SetFigureList(&owned.list);
     RunResult run;
     run.result = aggregator.Aggregate(taxFlag, &find, &info);
@@ -301,7 +303,7 @@ TEST(Aggregate, RecordFields) {
                                 .totalName = "流動資産合計"}));
     // 29 single-byte characters and a double-byte one: the 30th byte would split it.
     accounts.push_back(Account({.key = -5,
-                                .name = std::string(29, 'x') + "売",
+                                .name = fsx::testing::Concat({std::string(29, 'x'), "売"}),
                                 .code = 0x40200040,
                                 .side = 1,
                                 .rowKind = -2}));
@@ -612,6 +614,61 @@ TEST(Aggregate, HostFailures) {
         EXPECT_EQ(run.result, c.result);
         EXPECT_EQ(run.figures, c.figures);
         EXPECT_EQ(run.progress.overallPosition, c.overallPosition);
+    }
+}
+
+// The calls the progress window gets, in order: "A from-to" for Advance, "S" for Sweep.
+class RecordingProgress : public Progress {
+  public:
+    void Reset() override { calls.push_back("R"); }
+    void Advance(short from, short to) override {
+        calls.push_back("A " + std::to_string(from) + "-" + std::to_string(to));
+    }
+    void Sweep() override { calls.push_back("S"); }
+    std::vector<std::string> calls;
+};
+
+TEST(Aggregate, ProgressCallsInOrder) {
+    json accounts = json::array();
+    for (int i = 1; i <= 3; ++i) {
+        accounts.push_back(
+            Account({.key = i, .name = "A", .code = 0x80880100, .side = 1, .debitA = {{1, i}}}));
+    }
+    const std::vector<std::string> ready{"A 0-100", "A 100-300", "A 300-400"};
+    auto with = [&ready](std::vector<std::string> rest) {
+        std::vector<std::string> calls = ready;
+        calls.insert(calls.end(), rest.begin(), rest.end());
+        return calls;
+    };
+    struct Case {
+        const char* what;
+        json faults;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        // One sweep before each sum is read, the last range after the walk; no reset.
+        {"every sum", json::object(), with({"S", "S", "S", "A 400-500"})},
+        {"sum count", {{"sum_count", 3}}, {"A 0-100", "A 100-300"}},
+        {"move position", {{"move_pos", -1}}, ready},
+        {"second sum fails", {{"move_next", {{"at", 1}, {"result", -7}}}}, with({"S", "S"})},
+        {"the host ends the sums early",
+         {{"move_next", {{"at", 1}, {"result", 5000}}}},
+         with({"S", "S", "A 400-500"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json dataSet = DataSet(accounts);
+        dataSet["faults"] = c.faults;
+        UseStore(dataSet);
+        OwnedList owned;
+        RecordingProgress progress;
+        StatementAggregator aggregator;
+        aggregator.SetProgress(&progress);
+        aggregator.SetFigureList(&owned.list);
+        const StFINDINFO find = FindInfo(1, 12);
+        const StDATAINFO info = DataInfo(0, 0);
+        aggregator.Aggregate(0, &find, &info);
+        EXPECT_EQ(progress.calls, c.calls);
     }
 }
 

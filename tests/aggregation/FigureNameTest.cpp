@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Concat.h"
+
 namespace {
+
+using fsx::testing::Concat;
 
 std::string Copied(const std::string& name, std::size_t sourceSize = 65) {
     std::string source = name;
@@ -31,9 +35,9 @@ TEST(FigureName, CutsAtThirtyBytesOnACharacterBoundary) {
         {"", ""},
         {"Cash", "Cash"},
         {ascii30, ascii30},
-        {ascii30 + "B", ascii30},
-        {std::string(29, 'A') + kanji, std::string(29, 'A')},  // 30th byte would be a lead byte
-        {std::string(28, 'A') + kanji + "C", std::string(28, 'A') + kanji},
+        {Concat({ascii30, "B"}), ascii30},
+        {Concat({std::string(29, 'A'), kanji}), std::string(29, 'A')},  // 30th byte would be a lead byte
+        {Concat({std::string(28, 'A'), kanji, "C"}), Concat({std::string(28, 'A'), kanji})},
         {[&] {
              std::string s;
              for (int i = 0; i < 20; ++i) s += kanji;
@@ -45,7 +49,7 @@ TEST(FigureName, CutsAtThirtyBytesOnACharacterBoundary) {
              return s;
          }()},
         // A second byte of 0x5C is part of its character.
-        {std::string(28, 'A') + "\x95\x5c" + "x", std::string(28, 'A') + "\x95\x5c"},
+        {Concat({std::string(28, 'A'), "\x95\x5c", "x"}), Concat({std::string(28, 'A'), "\x95\x5c"})},
     };
     for (const Case& c : cases) EXPECT_EQ(Copied(c.name), c.copied) << c.name;
 }

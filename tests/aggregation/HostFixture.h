@@ -10,7 +10,7 @@
 #include "host/Records.h"
 #include "store/Document.h"
 
-class ProgressWindow;
+class Progress;
 
 namespace fsx::test {
 
@@ -60,7 +60,7 @@ class ProgressProbe {
     ~ProgressProbe();
     ProgressProbe(const ProgressProbe&) = delete;
     ProgressProbe& operator=(const ProgressProbe&) = delete;
-    ProgressWindow* Window();
+    Progress* Window();
     ProgressLog Log() const;
 
   private:

@@ -20,7 +20,7 @@ ProgressProbe::ProgressProbe() {
 
 ProgressProbe::~ProgressProbe() { delete state_; }
 
-ProgressWindow* ProgressProbe::Window() { return &state_->window; }
+Progress* ProgressProbe::Window() { return &state_->window; }
 
 ProgressLog ProgressProbe::Log() const {
     std::string caption;

@@ -11,6 +11,7 @@
 #include "host/HostSetup.h"
 #include "src/aggregation/StatementAggregator.h"
 #include "tests/aggregation/HostFixture.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class SampleStore : public ::testing::Test {
   protected:
     void SetUp() override {
         fsx::host::Reset();
-        fsx::host::Configure({std::string(FSX_BINARY_DIR) + "/sample/company.db", std::nullopt});
+        fsx::host::Configure({fsx::testing::BuildPath("sample/company.db"), std::nullopt});
         ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
     }
     void TearDown() override {
@@ -54,7 +55,7 @@ class SampleStore : public ::testing::Test {
 };
 
 TEST_F(SampleStore, EveryAccountButRowKindOneInTheHostsOrder) {
-    std::ifstream in(std::string(FSX_SOURCE_DIR) + "/sample/company.json");
+    std::ifstream in(fsx::testing::BuildPath("sample/company.json"));
     const nlohmann::json document = nlohmann::json::parse(in);
     std::vector<std::int32_t> expected;
     for (const auto& account : document["data_sets"][0]["accounts"]) {

@@ -22,8 +22,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.join(HERE, "..", "..")
 SKIP = 77
+SAMPLE = None  # the sample company's document, made by the build
 
 COMPLETED = "決算書情報の出力が終了しました。 アプリケーションを終了します。"
 PAST = "過去実績データは、連携の対象として使用できません。 アプリケーションを終了します。"
@@ -46,7 +46,7 @@ def expect(condition, what):
 def office_store():
     """The sample's four data sets, one whose account walk fails, one that repeats a data_no
     and one whose id is no file name, in this order."""
-    with open(os.path.join(ROOT, "sample", "company.json"), encoding="utf-8") as f:
+    with open(SAMPLE, encoding="utf-8") as f:
         doc = json.load(f)
     sets = doc["data_sets"]
     failing = copy.deepcopy(sets[1])
@@ -361,8 +361,12 @@ def main():
     ap.add_argument("--bin", required=True)
     ap.add_argument("--store-tool", required=True)
     ap.add_argument("--keep", action="store_true")
+    ap.add_argument("--sample", help="the sample company's document (default: BIN/../sample/"
+                    "company.json, where the build writes it)")
     ap.add_argument("case")
     args = ap.parse_args()
+    global SAMPLE
+    SAMPLE = args.sample or os.path.join(args.bin, "..", "sample", "company.json")
     args.bin = os.path.abspath(args.bin)
     args.store_tool = os.path.abspath(args.store_tool)
     fn = globals().get("case_" + args.case)

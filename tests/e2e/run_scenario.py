@@ -102,6 +102,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIPPED = 77
 WINE = {}  # "runner" and "prefix" when the Windows executables run under Wine
+SAMPLE = None  # the sample company's document, made by the build (store "@sample")
 
 
 class Unsupported(Exception):
@@ -320,7 +321,7 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     if store is None:
         db = os.path.join(work, "missing.db")
     elif isinstance(store, str):
-        path = (os.path.join(HERE, "..", "..", "sample", "company.json") if store == "@sample"
+        path = (SAMPLE if store == "@sample"
                 else os.path.join(HERE, "stores", store + ".json"))
         with open(path, encoding="utf-8") as f:
             store = json.load(f)
@@ -608,8 +609,12 @@ def main():
     ap.add_argument("--windows", default="model",
                     help="under Wine: real windows, or the window model (the default)")
     ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
+    ap.add_argument("--sample", help="the sample company's document (default: BIN/../sample/"
+                    "company.json, where the build writes it)")
     ap.add_argument("scenario")
     args = ap.parse_args()
+    global SAMPLE
+    SAMPLE = args.sample or os.path.join(args.bin, "..", "sample", "company.json")
     if args.wine:
         WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows)
     with open(args.scenario, encoding="utf-8") as f:

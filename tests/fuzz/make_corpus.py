@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets (tests/fuzz/corpus/<target>/) from the fixtures
 of the tests: the sample company and the scenario suite's stores, scripts, host command lines,
-definition files, notes texts and paths. Run it again when those fixtures change:
+definition files, notes texts and paths. Run it again when those fixtures change; the sample
+company's document comes from a build folder (default build/default, where the build writes
+sample/company.json):
 
-    python3 tests/fuzz/make_corpus.py
+    python3 tests/fuzz/make_corpus.py [BUILD]
 
 Targets that take several fields (FuzzedDataProvider) get them encoded the way the provider
 reads them: strings from the front, each ended by a backslash and another character (a
@@ -15,6 +17,7 @@ import json
 import os
 import shutil
 import struct
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "tests", "fuzz", "corpus")
@@ -58,7 +61,11 @@ def scenarios():
 
 
 def main():
-    with open(os.path.join(ROOT, "sample", "company.json"), encoding="utf-8") as f:
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "default")
+    sample_path = os.path.join(build, "sample", "company.json")
+    if not os.path.exists(sample_path):
+        sys.exit("build first: cmake --build --preset default (no %s)" % sample_path)
+    with open(sample_path, encoding="utf-8") as f:
         sample = json.load(f)
     with open(os.path.join(ROOT, "tests", "e2e", "stores", "small.json"), encoding="utf-8") as f:
         small = json.load(f)

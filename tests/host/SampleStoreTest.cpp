@@ -8,6 +8,7 @@
 #include "host/ClSysUser.h"
 #include "host/TaskMemory.h"
 #include "tests/host/HostFixture.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using fsx::testing::HostTest;
 using SampleStoreTest = HostTest;
 
 TEST_F(SampleStoreTest, TheCurrentUserSeesDataSet1WithItsSumsAndNotes) {
-    fsx::host::Configure({std::string(FSX_BINARY_DIR) + "/sample/company.db", std::nullopt});
+    fsx::host::Configure({fsx::testing::BuildPath("sample/company.db"), std::nullopt});
     ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
     EXPECT_EQ(ClAccConnect::Inst()->ExpSysLink(), 0);
     char user[65] = {};

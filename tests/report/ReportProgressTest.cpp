@@ -9,6 +9,7 @@
 #include "framework/cp932/Cp932.h"
 #include "framework/script/ScriptSession.h"
 #include "host/Records.h"
+#include "src/aggregation/Progress.h"
 #include "src/dialogs/ProgressWindow.h"
 #include "src/report/ReportWriter.h"
 #include "src/resources/DialogTemplates.h"
@@ -24,7 +25,7 @@ class ReportProgress : public ReportTest {
         EXPECT_TRUE(window.Create(ProgressWindow::IDD));
         window.ShowWindow(SW_SHOW);
         window.Reset();
-        writer.progressWindow = &window;
+        writer.progress = &window;
         writer.ownerWindow = window.GetSafeHwnd();
         writer.SetProgressBase(500);
     }
@@ -66,6 +67,36 @@ TEST_F(ReportProgress, FailedSectionStopsTheBar) {
     ASSERT_EQ(writer.WriteReport(folder.Windows("out.xml").c_str(), 3, nullptr), 0);
     EXPECT_EQ(window.overallBar.GetPos(), 101);  // only "SYSTEM" was written
     EXPECT_EQ(Captions(), Percentages(50, 60));
+}
+
+// The calls in order, a run of sweeps as one "S".
+class RecordingProgress : public Progress {
+  public:
+    void Reset() override { calls.push_back("R"); }
+    void Advance(short from, short to) override {
+        calls.push_back("A " + std::to_string(from) + "-" + std::to_string(to));
+    }
+    void Sweep() override {
+        if (calls.empty() || calls.back() != "S") calls.push_back("S");
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ReportTest, ProgressCallsWithoutAWindow) {
+    RecordingProgress progress;
+    writer.progress = &progress;
+    writer.SetProgressBase(500);
+    StDATAINFO info{};
+    // Sweeps while each part is written and between the parts, each part's range when it is
+    // done, one sweep before the closing tag; never a reset.
+    ASSERT_EQ(writer.WriteReport(folder.Windows("out.xml").c_str(), 3, &info), 1);
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"S", "A 500-600", "S", "A 600-700", "S",
+                                                        "A 700-1000", "S"}));
+
+    // A part that fails ends the calls: the sweep before "BASIC", no range for it.
+    progress.calls.clear();
+    ASSERT_EQ(writer.WriteReport(folder.Windows("out.xml").c_str(), 3, nullptr), 0);
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"S", "A 500-600", "S"}));
 }
 
 }  // namespace

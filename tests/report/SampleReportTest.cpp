@@ -11,6 +11,7 @@
 #include "src/app/LinkApp.h"
 #include "src/report/ReportWriter.h"
 #include "tests/report/ReportFixture.h"
+#include "tests/support/BuildPaths.h"
 
 namespace fsx::report::test {
 namespace {
@@ -19,7 +20,7 @@ class SampleReport : public ReportTest {
   protected:
     void SetUp() override {
         fsx::host::Reset();
-        fsx::host::Configure({std::string(FSX_BINARY_DIR) + "/sample/company.db", std::nullopt});
+        fsx::host::Configure({fsx::testing::BuildPath("sample/company.db"), std::nullopt});
         ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
         LinkApp app;
         ASSERT_EQ(app.FindSelectedDataSet(&info), 1);

@@ -13,6 +13,7 @@
 #include "store/CompanyStore.h"
 #include "store/DocumentReader.h"
 #include "store/DocumentWriter.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -22,7 +23,7 @@ using namespace fsx::store;
 const Document& Sample() {
     static const Document doc = [] {
         auto result = ReadDocument(
-            fsx::testing::ReadFile(std::string(FSX_SOURCE_DIR) + "/sample/company.json"));
+            fsx::testing::ReadFile(fsx::testing::BuildPath("sample/company.json")));
         if (!result.document) throw std::runtime_error(result.faults.at(0));
         return *result.document;
     }();
@@ -101,7 +102,7 @@ void CheckFiguresAgree(const DataSet& d) {
 
 TEST(SampleCompany, ReadsWithoutFaultAndTheBuiltStoreHoldsIt) {
     const Document& doc = Sample();
-    const Document built = ReadStore(std::string(FSX_BINARY_DIR) + "/sample/company.db");
+    const Document built = ReadStore(fsx::testing::BuildPath("sample/company.db"));
     EXPECT_EQ(WriteDocument(built), WriteDocument(doc));
     EXPECT_EQ(doc.currentUser, "U001");
     ASSERT_EQ(doc.users.size(), 4u);

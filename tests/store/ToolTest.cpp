@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Platform.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
@@ -21,7 +22,7 @@ using fsx::testing::ReadFile;
 using fsx::testing::TempDir;
 using fsx::testing::WriteFile;
 
-const std::string kTool = std::string(FSX_BINARY_DIR) + "/bin/fsexport-store" + fsx::testing::kExecutableSuffix;
+const std::string kTool = fsx::testing::BuildPath("bin/fsexport-store") + fsx::testing::kExecutableSuffix;
 
 // arguments as in a shell ('quoted' words kept whole); standard output to out, errors to err.
 int RunTool(const std::string& arguments, const TempDir& dir) {

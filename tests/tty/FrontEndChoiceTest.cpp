@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "framework/tty/TextWidth.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/tty/Tmux.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 using fsx::testing::TempDir;
 
-const std::string kProgram = std::string(FSX_BINARY_DIR) + "/bin/FsExportStd";
-const std::string kStore = std::string(FSX_BINARY_DIR) + "/sample/company.db";
+const std::string kProgram = fsx::testing::BuildPath("bin/FsExportStd");
+const std::string kStore = fsx::testing::BuildPath("sample/company.db");
 
 class FrontEndChoiceTest : public ::testing::Test {
   protected:

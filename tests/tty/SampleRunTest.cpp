@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/tty/TextWidth.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/tty/Tmux.h"
 
@@ -18,8 +19,8 @@ namespace {
 using fsx::testing::TempDir;
 using nlohmann::json;
 
-const std::string kProgram = std::string(FSX_BINARY_DIR) + "/bin/FsExportStd";
-const std::string kStore = std::string(FSX_BINARY_DIR) + "/sample/company.db";
+const std::string kProgram = fsx::testing::BuildPath("bin/FsExportStd");
+const std::string kStore = fsx::testing::BuildPath("sample/company.db");
 
 class SampleRunTest : public ::testing::Test {
   protected:

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/tty/TextWidth.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/tty/Tmux.h"
 
@@ -19,7 +20,7 @@ namespace {
 using fsx::testing::TempDir;
 using nlohmann::json;
 
-const std::string kDriver = std::string(FSX_BINARY_DIR) + "/bin/tty_driver";
+const std::string kDriver = fsx::testing::BuildPath("bin/tty_driver");
 
 class TerminalTest : public ::testing::Test {
   protected:
