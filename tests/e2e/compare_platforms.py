@@ -112,6 +112,8 @@ def main():
             print(f"no Linux build to compare with: {path} is missing (build the default preset, "
                   f"or set FSX_LINUX_BUILD_DIR to a POSIX build folder)")
             return 1
+    # One sample document for both builds: the one the Linux build made.
+    rs.SAMPLE = os.path.join(args.linux_bin, "..", "sample", "company.json")
     cases = [("sample run", SAMPLE)]
     for path in args.scenarios:
         with open(path, encoding="utf-8") as f:
