@@ -4,6 +4,7 @@
 
 #include "framework/cp932/Cp932.h"
 #include "framework/DialogManager.h"
+#include "framework/HostWindow.h"
 #include "framework/KeyState.h"
 #include "framework/NativeBoxes.h"
 #include "framework/Session.h"
@@ -294,6 +295,7 @@ bool WindowSystem::Enable(HWND h, bool enable) {
         WindowRef ref = RefOf(h);
         session_.Notify([&](EventObserver& o) { o.EnableChanged(ref, nullptr, enable); });
     }
+    if (HostWindowCalls* calls = CurrentHostWindowCalls()) calls->Enable(h, enable);
     return wasDisabled;
 }
 
@@ -350,9 +352,12 @@ std::string WindowSystem::GetText(HWND h) const {
 
 HWND WindowSystem::SetParent(HWND child, HWND parent) {
     HWND previous = nullptr;
+    bool hostParent = false;  // the host's window is the new parent or the old one
     if (DialogWindow* d = FindDialog(child)) {
         previous = d->parent_;
         d->parent_ = parent;
+        hostParent = (parent != nullptr && !IsProgramWindow(parent)) ||
+                     (previous != nullptr && !IsProgramWindow(previous));
     } else if (FindControl(child) != nullptr) {
         return FindControl(child)->Dialog().Handle();
     } else if (child == nullptr) {
@@ -363,6 +368,8 @@ HWND WindowSystem::SetParent(HWND child, HWND parent) {
     if (parent != nullptr && !IsProgramWindow(parent)) foreignNumbers_.insert(NumberFromHwnd(parent));
     WindowRef w = RefOf(child), p = RefOf(parent);
     session_.Notify([&](EventObserver& o) { o.ParentChanged(w, p); });
+    if (HostWindowCalls* calls = CurrentHostWindowCalls(); calls != nullptr && hostParent)
+        calls->SetParent(child, parent);
     return previous;
 }
 
@@ -400,6 +407,7 @@ bool WindowSystem::SetForeground(HWND h) {
     foreignNumbers_.insert(NumberFromHwnd(h));
     WindowRef ref = RefOf(h);
     session_.Notify([&](EventObserver& o) { o.Foreground(ref); });
+    if (HostWindowCalls* calls = CurrentHostWindowCalls()) calls->SetForeground(h);
     return true;
 }
 
@@ -423,6 +431,8 @@ bool WindowSystem::Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     foreignNumbers_.insert(NumberFromHwnd(h));
     session_.Notify([&](EventObserver& o) { o.Posted(h, message, wParam, lParam); });
+    if (HostWindowCalls* calls = CurrentHostWindowCalls())
+        return calls->Post(h, message, wParam, lParam);
     return true;
 }
 

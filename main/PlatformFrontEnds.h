@@ -1,5 +1,5 @@
 // The front ends of this platform's build besides the script front end, registered before the
-// run: the terminal on POSIX (PlatformFrontEndsPosix.cpp), none yet on Windows
+// run: the terminal on POSIX (PlatformFrontEndsPosix.cpp); on Windows the real host window
 // (PlatformFrontEndsWin32.cpp). CMake picks the file.
 #pragma once
 

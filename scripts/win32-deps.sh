@@ -6,7 +6,7 @@ set -euo pipefail
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-pkgs=(g++-mingw-w64-i686 wine wine32:i386 xvfb xauth fonts-ipafont-gothic locales
+pkgs=(g++-mingw-w64-i686 wine wine32:i386 xvfb xauth fonts-ipafont-gothic fonts-wine x11-apps netpbm locales
       debian-archive-keyring gpgv dpkg-dev)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -30,9 +30,25 @@ unmanaged() {
   grep -qs '^"Managed"="N"' "$WINEPREFIX/user.reg" ||
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 }
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# A new prefix gets the Japanese font substitutes (scripts/wine-fonts.reg) too; the stamp file
+# says they are in, so that a prefix made before them gets them as well. Tried once: a failure
+# is said, and the programs run with Wine's own fonts.
+fonts_stamp=$WINEPREFIX/fsx-fonts.stamp
+substitute_fonts() {
+  local reg=$WINEPREFIX/fsx-fonts.reg
+  { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$(dirname "$0")/wine-fonts.reg"; } >"$reg"
+  wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1 ||
+    echo "wine-run: the font substitutes could not be imported" >&2
+  touch "$fonts_stamp"
+}
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$fonts_stamp" ]; then
   mkdir -p "$WINEPREFIX"
-  (flock 9; [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; unmanaged; }; wineserver -w) 9>"$WINEPREFIX.lock"
+  (
+    flock 9
+    [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; unmanaged; }
+    [ -f "$fonts_stamp" ] || substitute_fonts
+    wineserver -w
+  ) 9>"$WINEPREFIX.lock"
 elif [ "${FSX_WINE_DISPLAY:-0}" = 1 ]; then
   unmanaged  # a prefix made before; the registry reaches user.reg when its server ends
 fi

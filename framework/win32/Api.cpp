@@ -234,4 +234,46 @@ void TaskMemFree(void* block) { ::CoTaskMemFree(block); }
 std::uint32_t ProcessId() { return ::GetCurrentProcessId(); }
 bool IsTerminal(int descriptor) { return ::_isatty(descriptor) != 0; }
 
+namespace {
+HWND Window(Handle window) { return static_cast<HWND>(window); }
+}  // namespace
+
+bool IsWindow(Handle window) { return window != nullptr && ::IsWindow(Window(window)) != 0; }
+
+std::uint32_t WindowProcess(Handle window) {
+    DWORD process = 0;
+    if (::GetWindowThreadProcessId(Window(window), &process) == 0) return 0;
+    return process;
+}
+
+bool EnableWindow(Handle window, bool enable) {
+    ::EnableWindow(Window(window), enable ? TRUE : FALSE);  // answers the earlier state, not success
+    return IsWindow(window);
+}
+
+bool SetForegroundWindow(Handle window) { return ::SetForegroundWindow(Window(window)) != 0; }
+
+bool UnderWine() {
+    static const bool wine = [] {
+        HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+        return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
+bool SetParent(Handle child, Handle parent) {
+    if (parent != nullptr && UnderWine() && WindowProcess(parent) != ProcessId()) {
+        ::SetLastError(0);
+        ::SetWindowLongPtrA(Window(child), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Window(parent)));
+        return ::GetLastError() == 0;
+    }
+    // Back to the desktop: an owner that Wine was given instead goes too.
+    if (parent == nullptr && UnderWine()) ::SetWindowLongPtrA(Window(child), GWLP_HWNDPARENT, 0);
+    return ::SetParent(Window(child), Window(parent)) != nullptr;
+}
+
+bool PostWindowMessage(Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    return ::PostMessageA(Window(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)) != 0;
+}
+
 }  // namespace fsx::win32

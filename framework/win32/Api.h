@@ -135,4 +135,17 @@ inline constexpr std::uint32_t kFileDialogInvalidFileName = 0x3002;  // FNERR_IN
 std::uint32_t ProcessId();
 bool IsTerminal(int descriptor);
 
+// Windows, by their handles (HWND). IsWindow is false for a handle that names no window.
+bool IsWindow(Handle window);
+// The process that made the window (GetWindowThreadProcessId), 0 for none.
+std::uint32_t WindowProcess(Handle window);
+bool EnableWindow(Handle window, bool enable);
+bool SetForegroundWindow(Handle window);
+// SetParent. Under Wine a window re-parented onto a window of another process is never drawn
+// (Wine 8), so there the window is owned by that window instead: it stands above it, where it
+// was placed. On Windows it is the child, as asked.
+bool SetParent(Handle child, Handle parent);
+bool UnderWine();
+bool PostWindowMessage(Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
 }  // namespace fsx::win32

@@ -79,6 +79,13 @@ its dosdevices folder, removed afterwards), since Windows has no drive option. A
 needs what Wine cannot give (a drive type or a read-only drive, shares, symbolic links,
 permission bits) is skipped there (exit status 77).
 
+With --host-window HOST as well, the program is started by that host program
+(fsexport-host-window): a real window whose handle, with the message, function id and output
+of the scenario's host fields (its args), goes on the program's command line. The scenario's
+window number stands for the real handle in the expectations, and the host's log must show
+what the transcript says was done to the host's window: disabled and enabled again, brought to
+the foreground, the result posted with the same wParam and lParam.
+
 Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
 scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
 """
@@ -101,7 +108,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SKIPPED = 77
-WINE = {}  # "runner" and "prefix" when the Windows executables run under Wine
+WINE = {}  # "runner" and "prefix" when the Windows executables run under Wine; "host"
 SAMPLE = None  # the sample company's document, made by the build (store "@sample")
 
 
@@ -365,10 +372,14 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         cmd = [WINE["runner"], exe, "--store", windows_path(db), "--ui", "script", "--script",
                windows_path(script), "--transcript", windows_path(transcript),
                "--windows", WINE["windows"]]
+        if WINE.get("host"):
+            host_number, host_cmd = host_window_command(sc.get("args", []), work, n)
+            env["FSX_WINE_DISPLAY"] = "1"
+            cmd[1:2] = host_cmd + [windows_path(exe)]
     else:
         front = (["--ui", "tty"] if "terminal" in sc else ["--ui", "script", "--script", script])
         cmd = [exe, "--store", db] + front + ["--transcript", transcript]
-    cmd += options + ["--"] + sc.get("args", [])
+    cmd += options + ["--"] + ([] if WINE.get("host") else sc.get("args", []))
     before = xml_files(work)
     if "terminal" in sc:
         proc, problem = run_in_terminal(cmd, env, work, transcript, sc["terminal"])
@@ -398,6 +409,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     if os.path.exists(transcript):
         with open(transcript, encoding="utf-8") as f:
             events = [json.loads(line) for line in f if line.strip()]
+    if WINE.get("host"):
+        failures += host_window_failures(work, n, host_number, events, proc.returncode)
     # The status tells a calling script whether the report was written: 0 exactly when the
     # completion message was shown, 1 for every other end of a run without an error.
     completed = any(ev.get("event") == "messagebox" and ev.get("text", "").startswith(COMPLETED)
@@ -484,6 +497,56 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         failures.append("stderr: " + proc.stderr.strip())
         failures.append("transcript:\n" + "\n".join(
             json.dumps(ev, ensure_ascii=False) for ev in events))
+    return failures
+
+
+def host_window_command(args, work, n):
+    """The host program's part of the command line, and the scenario's window number."""
+    fields = " ".join(args).split(",", 3)
+    if len(fields) < 4:
+        raise SystemExit("a scenario run through the host window needs the host's fields")
+    log = os.path.join(work, f"host{n}.jsonl")
+    return int(fields[0]), [WINE["host"], "--log", windows_path(log), "--message", fields[1],
+                            "--function", fields[2], "--output", fields[3]]
+
+
+def host_window_failures(work, n, number, events, status):
+    """The host's log against the transcript; the real handle becomes the scenario's number."""
+    path = os.path.join(work, f"host{n}.jsonl")
+    if not os.path.exists(path):
+        return ["the host window wrote no log"]
+    with open(path, encoding="utf-8") as f:
+        facts = [json.loads(line) for line in f if line.strip()]
+    failures = []
+    handle = next((f["hwnd"] for f in facts if f["fact"] == "window"), None)
+    for ev in events:
+        if ev.get("event") == "post":
+            if ev.get("hwnd") != handle:
+                failures.append(f"posted to {ev.get('hwnd')}, not to the host's window {handle}")
+            ev["hwnd"] = number
+    kinds = [f["fact"] for f in facts]
+    if "started" not in kinds or "ended" not in kinds:
+        return failures + [f"the host's log is not whole: {facts}"]
+    during = facts[kinds.index("started") + 1:kinds.index("ended")]
+    ended = facts[kinds.index("ended")]
+    told = [ev for ev in events if ev.get("window") == "host" and ev.get("event") == "enable"]
+    seen = [f for f in during if f["fact"] == "enable"]
+    if [e["enabled"] for e in told] != [f["enabled"] for f in seen]:
+        failures.append(f"the host's window was enabled {[f['enabled'] for f in seen]}, "
+                        f"the transcript says {[e['enabled'] for e in told]}")
+    posted = [[ev["message"], ev["wparam"], ev["lparam"]] for ev in events if ev.get("event") == "post"]
+    received = [[f["message"], f["wparam"], f["lparam"]] for f in during if f["fact"] == "post"]
+    if posted != received:
+        failures.append(f"the host received {received}, the transcript posted {posted}")
+    if any(ev.get("event") == "foreground" and ev.get("window") == "host" for ev in events):
+        if not any(f["fact"] == "activate" and f["active"] for f in during) or not ended["foreground"]:
+            failures.append("the host's window was not brought to the foreground")
+    if told and not ended["enabled"]:
+        failures.append("the host's window stayed disabled")
+    if ended["exit"] != status:
+        failures.append(f"the host saw exit status {ended['exit']}, the run ended with {status}")
+    if failures:
+        failures.append("host log:\n" + "\n".join(json.dumps(f) for f in facts))
     return failures
 
 
@@ -609,6 +672,7 @@ def main():
     ap.add_argument("--windows", default="model",
                     help="under Wine: real windows, or the window model (the default)")
     ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
+    ap.add_argument("--host-window", help="under Wine: start the program from this host program")
     ap.add_argument("--sample", help="the sample company's document (default: BIN/../sample/"
                     "company.json, where the build writes it)")
     ap.add_argument("scenario")
@@ -616,7 +680,8 @@ def main():
     global SAMPLE
     SAMPLE = args.sample or os.path.join(args.bin, "..", "sample", "company.json")
     if args.wine:
-        WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows)
+        WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows,
+                    host=args.host_window)
     with open(args.scenario, encoding="utf-8") as f:
         scenario = json.load(f)
     passed = failed = 0

@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 #include "TestDialog.h"
 #include "framework/FileDialog.h"
+#include "framework/HostWindow.h"
 #include "framework/MessageBox.h"
 #include "framework/PathMapping.h"
 #include "framework/WinApp.h"
@@ -102,6 +103,67 @@ TEST(Transcript, HostBoxesAndTheHostWindow) {
                             R"({"event":"enable","window":"host","enabled":true})",
                             R"({"event":"post","hwnd":2360,"message":32868,"wparam":-5,"lparam":2})",
                             R"({"event":"messagebox","owner":null,"caption":"c","text":"x","buttons":"ok","icon":"none","answer":"ok"})"));
+}
+
+// What a platform with a real host window is asked to do, in the program's order.
+class RecordedHostCalls : public HostWindowCalls {
+public:
+    std::vector<std::string> calls;
+    bool postAnswer = true;
+    void Enable(HWND h, bool enable) override {
+        Note("enable " + Number(h) + (enable ? " on" : " off"));
+    }
+    void SetForeground(HWND h) override { Note("foreground " + Number(h)); }
+    void SetParent(HWND child, HWND parent) override {
+        Note("parent " + std::string(child != nullptr ? "child" : "null") + " " + Number(parent));
+    }
+    bool Post(HWND h, UINT message, WPARAM wParam, LPARAM lParam) override {
+        Note("post " + Number(h) + " " + std::to_string(message) + " " +
+             std::to_string(static_cast<std::intptr_t>(wParam)) + " " + std::to_string(lParam));
+        return postAnswer;
+    }
+    void Note(std::string call) { calls.push_back(std::move(call)); }
+    static std::string Number(HWND h) { return std::to_string(NumberFromHwnd(h)); }
+};
+
+TEST(Transcript, HostWindowCallsFollowTheEventsAndLeaveTheProgramsWindowsAlone) {
+    RegisterTestDialog();
+    RecordedHostCalls recorded;
+    SetHostWindowCalls(&recorded);
+    struct Reset {
+        ~Reset() { SetHostWindowCalls(nullptr); }
+    } reset;
+    ScriptSession s("");
+    HWND host = HwndFromNumber(2360);
+    EnableWindow(host, FALSE);
+    EnableWindow(host, FALSE);  // the platform hears every call, the transcript only changes
+    TestDialog d;
+    ASSERT_TRUE(d.Create(kTestDialog));
+    d.EnableWindow(FALSE);                // the program's own windows are never the host's
+    d.SetForegroundWindow();
+    CWnd* hostObject = CWnd::FromHandle(host);
+    d.SetParent(hostObject);
+    d.SetParent(nullptr);                 // back from the host's window
+    ::SetParent(d.m_hWnd, d.m_hWnd);      // neither window the host's: no call
+    SetForegroundWindow(host);
+    EnableWindow(host, TRUE);
+    EXPECT_TRUE(PostMessageA(host, 32868, 3, 0));
+    recorded.postAnswer = false;          // a real window that refused the message
+    EXPECT_FALSE(PostMessageA(host, 32868, 3, 1));
+    d.DestroyWindow();
+    EXPECT_THAT(recorded.calls, ElementsAre("enable 2360 off", "enable 2360 off", "parent child 2360",
+                                            "parent child 0", "foreground 2360", "enable 2360 on",
+                                            "post 2360 32868 3 0", "post 2360 32868 3 1"));
+    std::vector<std::string> hostEvents;
+    for (const std::string& line : s.TranscriptLines())
+        if (line.find("\"host\"") != std::string::npos || line.find("\"post\"") != std::string::npos)
+            hostEvents.push_back(line);
+    EXPECT_THAT(hostEvents, ElementsAre(R"({"event":"enable","window":"host","enabled":false})",
+                                        R"({"event":"parent","window":9001,"parent":"host"})",
+                                        R"({"event":"foreground","window":"host"})",
+                                        R"({"event":"enable","window":"host","enabled":true})",
+                                        R"({"event":"post","hwnd":2360,"message":32868,"wparam":3,"lparam":0})",
+                                        R"({"event":"post","hwnd":2360,"message":32868,"wparam":3,"lparam":1})"));
 }
 
 TEST(Transcript, AfxMessageBoxUsesTheTitleAndAddsTheIcon) {
