@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <sstream>
 
+#include "framework/CommandLine.h"
 #include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/File.h"
@@ -79,9 +81,9 @@ bool HasFrontEnd(const std::string& name) { return FrontEnds().count(name) != 0;
 
 int RunApplication(int argc, char** argv, const ProgramInfo& info, const ConfigureHost& configureHost) {
     SetDiagnosticsPrefix(info.name);
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    OptionsResult parsed = ParseProgramOptions(args, ProcessEnvironment());
+    const std::optional<std::vector<std::string>> args = platform::ProgramArguments(argc, argv);
+    if (!args) return Fail("the command line cannot be read in code page 932");
+    OptionsResult parsed = ParseProgramOptions(*args, ProcessEnvironment());
     if (!parsed.options) {
         return Fail(parsed.error + " (see --help)");
     }
@@ -131,7 +133,10 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
         std::ostream* out = &std::cout;
         if (transcriptPath && *transcriptPath != "-") {
             transcriptName = *transcriptPath;
-            transcriptFile = std::make_unique<std::ofstream>(*transcriptPath, std::ios::binary | std::ios::trunc);
+            // The path is UTF-8 on every platform.
+            const std::u8string name(transcriptPath->begin(), transcriptPath->end());
+            transcriptFile = std::make_unique<std::ofstream>(std::filesystem::path(name),
+                                                             std::ios::binary | std::ios::trunc);
             if (!*transcriptFile) return Fail("cannot write the transcript " + *transcriptPath);
             out = transcriptFile.get();
         }

@@ -1,26 +1,7 @@
 #include "host/TaskMemory.h"
 
-#include <atomic>
-#include <cstdlib>
-
 #include "host/HostSetup.h"
 
-namespace {
-std::atomic<std::size_t> g_outstanding{0};
-}
-
-void* CoTaskMemAlloc(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block != nullptr) ++g_outstanding;
-    return block;
-}
-
-void CoTaskMemFree(void* block) {
-    if (block == nullptr) return;
-    --g_outstanding;
-    std::free(block);
-}
-
 namespace fsx::host {
-std::size_t OutstandingTaskMemoryBlocks() { return g_outstanding.load(); }
+std::size_t OutstandingTaskMemoryBlocks() { return fsx::platform::OutstandingTaskMemoryBlocks(); }
 }  // namespace fsx::host

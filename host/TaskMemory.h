@@ -1,8 +1,5 @@
 // The COM task allocator pair: text blocks that the host hands out are released with
-// CoTaskMemFree.
+// CoTaskMemFree (the framework's, the system's own on Windows).
 #pragma once
 
-#include <cstddef>
-
-void* CoTaskMemAlloc(std::size_t size);
-void CoTaskMemFree(void* block);
+#include "framework/TaskMemory.h"

@@ -1,10 +1,6 @@
 #include "store/CompanyStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "framework/AtomicFile.h"
@@ -179,7 +175,7 @@ void WriteStore(const Document& document, const std::string& path) {
     // one when complete (the replacement's rules: links followed, mode and owner kept).
     platform::FileReplacement replacement;
     std::string error;
-    if (!replacement.Begin(path, error)) {
+    if (!replacement.Begin(std::filesystem::path(std::u8string(path.begin(), path.end())), error)) {
         throw StoreError(path + ": cannot create a new store beside it: " + error);
     }
     try {

@@ -1,65 +1,15 @@
 #include "store/RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "framework/RegularFile.h"
 #include "store/StoreError.h"
 
 namespace fsx::store {
-namespace {
 
-// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-int OpenRegular(const std::string& path, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        problem = std::strerror(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        problem = "is a directory";
-    } else if (!S_ISREG(st.st_mode)) {
-        problem = "is not a regular file";
-    } else {
-        return fd;
-    }
-    ::close(fd);
-    return -1;
-}
-
-}  // namespace
-
-std::string RegularFileProblem(const std::string& path) {
-    std::string problem;
-    const int fd = OpenRegular(path, problem);
-    if (fd >= 0) ::close(fd);
-    return problem;
-}
+std::string RegularFileProblem(const std::string& path) { return platform::RegularFileProblem(path); }
 
 std::string ReadRegularFile(const std::string& path) {
-    std::string problem;
-    const int fd = OpenRegular(path, problem);
-    if (fd < 0) throw StoreError(path + ": " + problem);
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string why = std::strerror(errno);
-            ::close(fd);
-            throw StoreError(path + ": " + why);
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    std::string text, why;
+    if (!platform::ReadWholeRegularFile(path, text, why)) throw StoreError(path + ": " + why);
     return text;
 }
 

@@ -11,6 +11,9 @@ Database::Database(const std::string& path, int flags, const char* vfs) {
         throw StoreError(message);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A lock that another connection holds for a moment is waited for, not taken as a failure:
+    // on Windows even two readers that open the store at once meet on its lock bytes.
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 Database::~Database() { sqlite3_close(db_); }

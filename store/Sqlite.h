@@ -13,6 +13,9 @@ namespace fsx::store {
 
 class Database {
   public:
+    // How long a lock held by another connection is waited for before the store is "locked".
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // flags: SQLITE_OPEN_READONLY or SQLITE_OPEN_READWRITE (| SQLITE_OPEN_CREATE); vfs: the
     // file layer by name, null for the default.
     Database(const std::string& path, int flags, const char* vfs = nullptr);

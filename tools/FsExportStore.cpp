@@ -7,10 +7,12 @@
 // Exit status: 0 done, 1 a rejected document or an unreadable store, 2 bad usage.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "framework/CommandLine.h"
 #include "src/resources/StringTable.h"
 #include "store/CompanyStore.h"
 #include "store/DocumentReader.h"
@@ -133,7 +135,13 @@ void List(const Document& doc) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // UTF-8 on every platform (on Windows from the process's command line).
+    const std::optional<std::vector<std::string>> arguments = fsx::platform::ProgramArguments(argc, argv);
+    if (!arguments) {
+        std::fputs("fsexport-store: the command line cannot be read in code page 932\n", stderr);
+        return 2;
+    }
+    const std::vector<std::string>& args = *arguments;
     if (args.size() == 1 && args[0] == "--help") {
         std::fputs(kUsage, stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+#include <objbase.h>
 #include <io.h>
 #include <fcntl.h>
 // clang-format on
@@ -221,6 +222,14 @@ bool ListFiles(const std::string& folder, const char* pattern, void (*each)(cons
     ::FindClose(find);
     return true;
 }
+
+void* GlobalAllocate(std::uint32_t flags, std::size_t bytes) { return ::GlobalAlloc(flags, bytes); }
+void* GlobalLockBlock(void* block) { return ::GlobalLock(block); }
+bool GlobalUnlockBlock(void* block) { return ::GlobalUnlock(block) != 0; }
+void* GlobalFreeBlock(void* block) { return ::GlobalFree(block); }
+std::size_t GlobalBlockSize(void* block) { return ::GlobalSize(block); }
+void* TaskMemAllocate(std::size_t bytes) { return ::CoTaskMemAlloc(bytes); }
+void TaskMemFree(void* block) { ::CoTaskMemFree(block); }
 
 std::uint32_t ProcessId() { return ::GetCurrentProcessId(); }
 bool IsTerminal(int descriptor) { return ::_isatty(descriptor) != 0; }

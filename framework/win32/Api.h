@@ -4,6 +4,7 @@
 // Failures answer false, an invalid handle or 0, with the Win32 error in LastError().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -88,6 +89,16 @@ const char* SkipRoot(const char* path);
 // The names of the files of a folder that match pattern ("~FsExport-*.tmp").
 bool ListFiles(const std::string& folder, const char* pattern, void (*each)(const std::string& name, void* context),
                void* context);
+
+// GlobalAlloc, GlobalLock, GlobalUnlock, GlobalFree, GlobalSize (flags GMEM_*, as given).
+void* GlobalAllocate(std::uint32_t flags, std::size_t bytes);
+void* GlobalLockBlock(void* block);
+bool GlobalUnlockBlock(void* block);
+void* GlobalFreeBlock(void* block);
+std::size_t GlobalBlockSize(void* block);
+// CoTaskMemAlloc and CoTaskMemFree.
+void* TaskMemAllocate(std::size_t bytes);
+void TaskMemFree(void* block);
 
 // Real message boxes and common file dialogs. With an answer, a thread timer watches while the
 // box is open: once it is visible and enabled (waiting for input), answer is asked what to do

@@ -1,5 +1,6 @@
 #include "framework/ScriptFile.h"
 
+#include "framework/cp932/Cp932.h"
 #include "framework/win32/Api.h"
 
 namespace fsx::platform {
@@ -9,8 +10,15 @@ constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFF;
 constexpr std::uint32_t kDirectory = 0x10;
 }  // namespace
 
-// The path is in the process's code page (932), as the command line gives it.
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& why) {
+// The path is UTF-8, as the command line gives it; the system takes it in code page 932.
+bool ReadScriptFile(const std::string& utf8, std::string& text, std::string& why) {
+    std::string path;
+    try {
+        path = cp932::FromUtf8(utf8);
+    } catch (const cp932::ConversionError&) {
+        why = "its name cannot be written in code page 932";
+        return false;
+    }
     const std::uint32_t attributes = win32::FileAttributes(path.c_str());
     if (attributes != kInvalidAttributes && (attributes & kDirectory) != 0) {
         why = "it is a folder";

@@ -30,6 +30,9 @@ void Connect(const std::string& path) {
 }  // namespace
 
 void UseStore(const fsx::store::DataSet& dataSet) {
+    // The host lets go of the earlier store first: Windows refuses to replace a file that is
+    // open.
+    fsx::host::Reset();
     fsx::store::Document document;
     document.currentUser = "U001";
     document.users.push_back({"U001", 1, 1});
@@ -46,6 +49,7 @@ void UseStore(const nlohmann::json& dataSet) {
         {"current_user", "U001"},
         {"users", nlohmann::json::array({{{"id", "U001"}, {"selected", {1, 1}}}})},
         {"data_sets", nlohmann::json::array({dataSet})}};
+    fsx::host::Reset();  // as above
     const std::string path = StorePath();
     const auto faults = fsx::store::ImportDocument(document.dump(), path);
     if (!faults.empty()) throw std::runtime_error("document refused: " + faults.front());

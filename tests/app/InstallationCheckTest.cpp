@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "framework/Win32Files.h"
 #include "src/app/InstallationCheck.h"
 #include "tests/framework/NamedPipe.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -80,8 +80,8 @@ TEST_F(InstallationCheck, FolderEndingInASecondByteBackslashGetsASeparator) {
     // 表 is 0x95 0x5C in code page 932: the folder's last byte is a backslash that belongs to
     // the character. The file beside the folder, under the name a missing separator would make,
     // must not be the one read.
-    const fs::path folder = root_ / "会社" / "表";
-    Write((fs::create_directories(root_ / "会社"), root_ / "会社" / "表QuorvinDef.ini"),
+    const fs::path folder = root_ / u8"会社" / u8"表";
+    Write((fs::create_directories(root_ / u8"会社"), root_ / u8"会社" / u8"表QuorvinDef.ini"),
           "[ProgramLevel]\r\nQR57=1\r\n");
     EXPECT_EQ(CodeIn(folder, std::string("[ProgramLevel]\r\nQR57=2\r\n")),
               fsx::app::kInstallationTooNew);
@@ -95,6 +95,7 @@ TEST_F(InstallationCheck, AFileThatCannotBeReadGivesTheDefaultLevel) {
     fs::create_directories(folder / "QuorvinDef.ini");
     EXPECT_EQ(CodeIn(folder, std::nullopt), fsx::app::kInstallationOk);
 
+    FSX_SKIP_ON_WINDOWS("no named pipe can stand in a folder on Windows");
     const fs::path piped = root_ / "pipe";
     fs::create_directories(piped);
     fsx::test::MakeNamedPipe(piped / "QuorvinDef.ini");

@@ -1,7 +1,6 @@
 // The run sequence's dealings with the host connection, which no transcript shows: the order of
 // the connection's calls from the start to the shutdown, and what the host's window is told.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,9 +49,9 @@ class RunSequenceHost : public ::testing::Test {
         const std::string document = R"({"format": "fsexport-store", "version": 1,
             "current_user": "U001", "users": [{"id": "U001", "selected": [1, 1]}],
             "host": )" + host + R"(, "data_sets": []})";
-        const auto faults = fsx::store::ImportDocument(document, root_ / "s.db");
+        const auto faults = fsx::store::ImportDocument(document, (root_ / "s.db").string());
         ASSERT_TRUE(faults.empty()) << faults.front();
-        fsx::host::Configure({root_ / "s.db", std::nullopt});
+        fsx::host::Configure({(root_ / "s.db").string(), std::nullopt});
     }
     void Level(const std::string& value) {
         std::ofstream(root_ / "QuorvinDef.ini", std::ios::binary)

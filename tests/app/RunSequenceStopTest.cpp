@@ -3,7 +3,6 @@
 // window closes without a message, and the host hears that the run failed. Once the report is
 // in place, the run has succeeded, whatever comes after.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "src/app/LinkApp.h"
 #include "src/resources/DialogTemplates.h"
 #include "store/CompanyStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -65,9 +65,8 @@ class RunSequenceStop : public ::testing::Test {
     void SetUp() override {
         fsx::resources::RegisterDialogTemplates();
         previous_ = fsx::platform::Paths().CurrentDirectory();
-        char pattern[] = "/tmp/fsx-runstop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        dir_ = std::make_unique<fsx::testing::TempDir>("fsx-runstop");
+        root_ = dir_->Path();
         fs::create_directories(root_ / "out");
         fs::create_directories(root_ / "settings");
         fsx::platform::PathMapping mapping;
@@ -97,15 +96,15 @@ class RunSequenceStop : public ::testing::Test {
                                         {"period_start", 20250401},
                                         {"period_end", 20260331},
                                         {"accounts", accounts}}})}};
-        const auto faults = fsx::store::ImportDocument(document.dump(), root_ / "s.db");
+        const auto faults = fsx::store::ImportDocument(document.dump(), (root_ / "s.db").string());
         ASSERT_TRUE(faults.empty()) << faults.front();
-        fsx::host::Configure({root_ / "s.db", std::nullopt});
+        fsx::host::Configure({(root_ / "s.db").string(), std::nullopt});
     }
     void TearDown() override {
         paths_.reset();
         SetCurrentDirectoryA(previous_.c_str());
         fsx::host::Reset();
-        fs::remove_all(root_);
+        dir_.reset();
     }
 
     static std::string Windows(const fs::path& p) {
@@ -152,6 +151,7 @@ class RunSequenceStop : public ::testing::Test {
     }
 
     std::string previous_;
+    std::unique_ptr<fsx::testing::TempDir> dir_;
     fs::path root_;
     std::unique_ptr<fsx::platform::ScopedPathMapping> paths_;
 };

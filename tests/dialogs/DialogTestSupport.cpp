@@ -44,11 +44,7 @@ World::World(std::string outputFolder, std::string settingsFolder) : dir_("fsx-d
     mapping.MapShare({"srv", "ro", root_ / "ro", true});
     mapping_ = std::make_unique<platform::ScopedPathMapping>(std::move(mapping));
 
-    if (const char* old = std::getenv("TMPDIR")) {
-        hadTmpDir_ = true;
-        oldTmpDir_ = old;
-    }
-    setenv("TMPDIR", (root_ / "t" / "tmp").c_str(), 1);
+    tmpDir_ = std::make_unique<fsx::testing::ScopedEnvironment>("TMPDIR", (root_ / "t" / "tmp").string());
 
     const Json document = {
         {"format", "fsexport-store"},
@@ -75,11 +71,7 @@ World::~World() {
     ClAccConnect::Inst()->Release();
     host::Reset();
     mapping_.reset();
-    if (hadTmpDir_) {
-        setenv("TMPDIR", oldTmpDir_.c_str(), 1);
-    } else {
-        unsetenv("TMPDIR");
-    }
+    tmpDir_.reset();
 }
 
 fs::path World::Posix(std::string_view drive, std::string_view relativeUtf8) const {

@@ -10,6 +10,7 @@
 
 #include "framework/PathMapping.h"
 #include "tests/dialogs/TranscriptSupport.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
 namespace fsx::dialogs::testing {
@@ -39,8 +40,7 @@ class World {
     fsx::testing::TempDir dir_;
     std::filesystem::path root_;
     std::unique_ptr<platform::ScopedPathMapping> mapping_;
-    std::string oldTmpDir_;
-    bool hadTmpDir_ = false;
+    std::unique_ptr<fsx::testing::ScopedEnvironment> tmpDir_;
 };
 
 }  // namespace fsx::dialogs::testing

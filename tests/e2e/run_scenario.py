@@ -14,6 +14,8 @@ A scenario is data (scenarios/NAME.json):
                 data set: a large store, for a run that must take its time
   program_dir   the folder (in the work folder) that the executable is copied into, default
                 "program"
+  names         the names (in the work folder) of the run's "store", "script" and
+                "transcript" files, default company{n}.db, script{n}.txt, transcript{n}.jsonl
   install       QuorvinDef.ini beside the executable: absent = level 1, null = no file,
                 "built" = the file the build puts beside the executables, any other string =
                 the file's exact content (UTF-8 here, written as code page 932)
@@ -321,7 +323,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         os.symlink(text, path)
 
     store = sc.get("store", "small")
-    db = os.path.join(work, f"company{n}.db")
+    names = sc.get("names", {})
+    db = os.path.join(work, names.get("store", f"company{n}.db"))
     if store is None:
         db = os.path.join(work, "missing.db")
     elif isinstance(store, str):
@@ -349,13 +352,13 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         if imp.returncode != 0:
             return [f"store import failed: {imp.stderr.strip()}"]
 
-    script = os.path.join(work, f"script{n}.txt")
+    script = os.path.join(work, names.get("script", f"script{n}.txt"))
     if "script_file" in sc:
         shutil.copyfile(os.path.join(HERE, "..", "..", sc["script_file"]), script)
     else:
         with open(script, "w", encoding="utf-8") as f:
             f.write("".join(line + "\n" for line in sc.get("script", [])))
-    transcript = os.path.join(work, f"transcript{n}.jsonl")
+    transcript = os.path.join(work, names.get("transcript", f"transcript{n}.jsonl"))
     env = {k: v for k, v in os.environ.items() if not k.startswith(("FSEXPORT_", "XDG_"))}
     env.update({"HOME": os.path.join(work, "home"), "TMPDIR": os.path.join(work, "tmp"),
                 "LANG": "C.UTF-8"})

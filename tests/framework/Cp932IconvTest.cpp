@@ -111,3 +111,57 @@ TEST(Cp932Tables, EveryByteAndPairDecodesAsIconvDoes) {
 }
 
 }  // namespace
+
+// The conversion remembers each character's bytes once iconv gave them: whatever the order in
+// which characters come, every text converts as iconv converts it.
+TEST(Cp932Conversion, AgreesWithIconvOnEveryCharacter) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    auto oracle = [&](const std::string& in) -> std::optional<std::string> {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        std::string out(in.size() * 2 + 4, '\0');
+        char* inPtr = const_cast<char*>(in.data());
+        std::size_t inLeft = in.size();
+        char* outPtr = out.data();
+        std::size_t outLeft = out.size();
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return std::nullopt;
+        }
+        out.resize(out.size() - outLeft);
+        return out;
+    };
+    auto ours = [](const std::string& in) -> std::optional<std::string> {
+        try {
+            return fsx::cp932::FromUtf8(in);
+        } catch (const fsx::cp932::ConversionError&) {
+            return std::nullopt;
+        }
+    };
+    auto utf8 = [](unsigned cp) {
+        std::string s;
+        if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+        return s;
+    };
+    std::string all;  // every convertible character, in one text
+    for (unsigned cp = 0x80; cp <= 0xFFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        const std::string one = "x" + utf8(cp);
+        const auto expected = oracle(one);
+        ASSERT_EQ(ours(one), expected) << std::hex << cp;
+        if (expected) all += utf8(cp);
+    }
+    EXPECT_EQ(ours(all), oracle(all));
+    // Overlong forms, encoded surrogates, characters beyond U+FFFF and cut sequences go
+    // through iconv itself.
+    for (const std::string odd : {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80",
+                                  "\xF0\x9F\x98\x80", "\xE6\xB1", "\xEF\xBB\xBF" "a"}) {
+        EXPECT_EQ(ours("a" + odd), oracle("a" + odd));
+    }
+    iconv_close(cd);
+}

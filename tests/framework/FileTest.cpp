@@ -5,6 +5,8 @@
 #include <string>
 
 #include "NamedPipe.h"
+#include "tests/framework/TestDrive.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 #include "framework/AtomicFile.h"
 #include "framework/File.h"
@@ -13,6 +15,7 @@
 
 namespace fsx::framework::testing {
 
+using fsx::testing::OnDrive;
 using fsx::testing::TempDir;
 
 namespace {
@@ -28,29 +31,29 @@ class FileTest : public ::testing::Test {
 protected:
     TempDir dir;
     platform::ScopedPathMapping scoped{platform::PathMapping()};
-    void SetUp() override { scoped.Get().MapDrive({'C', dir.Path(), DRIVE_FIXED, false}); }
+    fsx::testing::TestDrive drive{scoped.Get(), 'C', dir.Path()};
 };
 
 TEST_F(FileTest, CreateEmptiesTheFileAndWritesOnlyWhileNoOneElseMayOpenIt) {
     dir.Write("out.xml", "old content that is longer");
     {
         CFile out;
-        ASSERT_TRUE(out.Open("C:\\out.xml", CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(out.Open(OnDrive("out.xml"), CFile::modeCreate | CFile::modeWrite));
         out.Write("new", 3);
         CFile reader;
         CFileException e;
-        EXPECT_FALSE(reader.Open("C:\\out.xml", CFile::modeRead | CFile::shareDenyNone, &e));
+        EXPECT_FALSE(reader.Open(OnDrive("out.xml"), CFile::modeRead | CFile::shareDenyNone, &e));
         EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
         // A refused create must not empty the file that is being written.
-        EXPECT_FALSE(reader.Open("C:\\out.xml", CFile::modeCreate | CFile::modeWrite, &e));
+        EXPECT_FALSE(reader.Open(OnDrive("out.xml"), CFile::modeCreate | CFile::modeWrite, &e));
         EXPECT_EQ(out.GetLength(), 3u);
         EXPECT_THROW(out.Read(nullptr, 0), CFileException);  // write-only
         out.Close();
     }
     EXPECT_EQ(ReadAll(dir.Path() / "out.xml"), "new");
     CFile a, b;
-    ASSERT_TRUE(a.Open("C:\\out.xml", CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary));
-    EXPECT_TRUE(b.Open("C:\\out.xml", CFile::modeRead | CFile::shareDenyNone));
+    ASSERT_TRUE(a.Open(OnDrive("out.xml"), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary));
+    EXPECT_TRUE(b.Open(OnDrive("out.xml"), CFile::modeRead | CFile::shareDenyNone));
 }
 
 TEST_F(FileTest, FailuresAreFileExceptions) {
@@ -61,20 +64,22 @@ TEST_F(FileTest, FailuresAreFileExceptions) {
         UINT flags;
         int cause;
     } cases[] = {
-        {"C:\\missing.txt", CFile::modeRead, CFileException::fileNotFound},
-        {"C:\\no\\such\\out.xml", CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
-        {"C:\\folder", CFile::modeCreate | CFile::modeWrite, CFileException::accessDenied},
-        {"C:\\plain\\below.xml", CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
+        {OnDrive("missing.txt"), CFile::modeRead, CFileException::fileNotFound},
+        {OnDrive("no\\such\\out.xml"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
+        {OnDrive("folder"), CFile::modeCreate | CFile::modeWrite, CFileException::accessDenied},
+        {OnDrive("plain\\below.xml"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
         {"Q:\\x", CFile::modeRead, CFileException::badPath},
     };
     for (const Case& c : cases) {
+        // A drive that does not exist is "file not found" under Wine, a bad path on Windows.
+        if (fsx::testing::kWindows && c.path[0] == 'Q') continue;
         CFile f;
         CFileException e;
         EXPECT_FALSE(f.Open(c.path, c.flags, &e)) << c.path;
         EXPECT_EQ(e.m_cause, c.cause) << c.path;
         EXPECT_THROW(CFile(c.path, c.flags), CFileException) << c.path;
     }
-    std::string tooLong = "C:\\" + std::string(300, 'a');
+    std::string tooLong = OnDrive("") + std::string(300, 'a');
     CFile f;
     EXPECT_FALSE(f.Open(tooLong.c_str(), CFile::modeCreate | CFile::modeWrite));
     EXPECT_THROW(f.Write("x", 1), CFileException);  // a write on a file that did not open
@@ -82,11 +87,12 @@ TEST_F(FileTest, FailuresAreFileExceptions) {
 
 // What is only read must be a regular file: a named pipe is refused at once, not waited on.
 TEST_F(FileTest, ReadingRefusesWhatIsNotARegularFile) {
+    FSX_SKIP_ON_WINDOWS("no named pipe can stand in a folder on Windows");
     fsx::test::MakeNamedPipe(dir.Path() / "pipe");
     const auto [opened, cause] = fsx::test::Within(dir.Path() / "pipe", [] {
         CFile file;
         CFileException e;
-        const BOOL ok = file.Open("C:\\pipe", CFile::modeRead | CFile::shareDenyNone, &e);
+        const BOOL ok = file.Open(OnDrive("pipe"), CFile::modeRead | CFile::shareDenyNone, &e);
         return std::pair{ok, e.m_cause};
     });
     EXPECT_FALSE(opened);
@@ -97,17 +103,18 @@ TEST_F(FileTest, ReadingRefusesWhatIsNotARegularFile) {
     // A regular file read afterwards is read as ever (waiting reads, whole).
     dir.Write("plain.txt", std::string(70000, 'a'));
     CFile plain;
-    ASSERT_TRUE(plain.Open("C:\\plain.txt", CFile::modeRead));
+    ASSERT_TRUE(plain.Open(OnDrive("plain.txt"), CFile::modeRead));
     std::string buffer(80000, '\0');
     EXPECT_EQ(plain.Read(buffer.data(), static_cast<UINT>(buffer.size())), 70000u);
 }
 
 TEST_F(FileTest, AWriteBufferHandsItsBytesOverWhenFullAndAtFlushCloseAndSeek) {
+    FSX_SKIP_ON_WINDOWS("reads the file while it is open for writing, which its sharing mode refuses on Windows");
     const fs::path path = dir.Path() / "out.xml";
     {
         CFile out;
         out.SetWriteBuffer(8);
-        ASSERT_TRUE(out.Open("C:\\out.xml", CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(out.Open(OnDrive("out.xml"), CFile::modeCreate | CFile::modeWrite));
         out.Write("abc", 3);
         out.Write("def", 3);
         EXPECT_EQ(ReadAll(path), "");
@@ -131,7 +138,7 @@ TEST_F(FileTest, AWriteBufferHandsItsBytesOverWhenFullAndAtFlushCloseAndSeek) {
     {
         CFile out;
         out.SetWriteBuffer(64);
-        ASSERT_TRUE(out.Open("C:\\out.xml", CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(out.Open(OnDrive("out.xml"), CFile::modeCreate | CFile::modeWrite));
         out.Write("dropped", 7);
         out.Abort();
     }
@@ -163,21 +170,21 @@ TEST_F(FileTest, ABufferedWriteThatFailsThrowsFromTheCallThatHandsItOver) {
 TEST_F(FileTest, StatusAndReplacingWhole) {
     dir.Write("f.txt", "12345");
     CFileStatus st;
-    ASSERT_TRUE(CFile::GetStatus("C:\\f.txt", st));
+    ASSERT_TRUE(CFile::GetStatus(OnDrive("f.txt"), st));
     EXPECT_EQ(st.m_size, 5u);
-    EXPECT_EQ(st.m_szFullName, "C:\\f.txt");
-    EXPECT_FALSE(CFile::GetStatus("C:\\none.txt", st));
+    EXPECT_EQ(st.m_szFullName, OnDrive("f.txt"));
+    EXPECT_FALSE(CFile::GetStatus(OnDrive("none.txt"), st));
     std::string error;
-    ASSERT_TRUE(platform::ReplaceFileWhole("C:\\f.txt", "new", error)) << error;
+    ASSERT_TRUE(platform::ReplaceFileWhole(OnDrive("f.txt"), "new", error)) << error;
     EXPECT_EQ(ReadAll(dir.Path() / "f.txt"), "new");
     // A folder where the file's folder should be: nothing is written, nothing left behind.
     dir.Write("blocker", "x");
-    EXPECT_FALSE(platform::ReplaceFileWhole("C:\\blocker\\f.txt", "x", error));
+    EXPECT_FALSE(platform::ReplaceFileWhole(OnDrive("blocker\\f.txt"), "x", error));
     EXPECT_EQ(ReadAll(dir.Path() / "blocker"), "x");
-    CFile::Rename("C:\\f.txt", "C:\\g.txt");
-    EXPECT_THROW(CFile::Rename("C:\\g.txt", "C:\\blocker"), CFileException);  // exists
-    CFile::Remove("C:\\g.txt");
-    EXPECT_THROW(CFile::Remove("C:\\g.txt"), CFileException);
+    CFile::Rename(OnDrive("f.txt"), OnDrive("g.txt"));
+    EXPECT_THROW(CFile::Rename(OnDrive("g.txt"), OnDrive("blocker")), CFileException);  // exists
+    CFile::Remove(OnDrive("g.txt"));
+    EXPECT_THROW(CFile::Remove(OnDrive("g.txt")), CFileException);
 }
 
 }  // namespace

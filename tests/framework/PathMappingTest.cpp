@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 #include "framework/cp932/Cp932.h"
 #include "framework/File.h"
@@ -27,6 +28,7 @@ protected:
     ScopedPathMapping scoped{PathMapping()};
     PathMapping& paths = scoped.Get();
     void SetUp() override {
+        FSX_SKIP_ON_WINDOWS("drives and shares mapped onto folders are the POSIX build's; Windows paths are real");
         paths.MapDrive({'C', dir.Path() / "c", DRIVE_FIXED, false});
         paths.MapDrive({'R', dir.Path() / "r", DRIVE_CDROM, true});
         paths.MapShare({"Server", "Share", dir.Path() / "share", false});
@@ -168,15 +170,14 @@ TEST_F(PathMappingTest, TheWayBackTakesTheLongestMappedDirectory) {
 }
 
 TEST_F(PathMappingTest, TempFolderAndProgramPathInWindowsForm) {
-    const char* old = std::getenv("TMPDIR");
-    std::string saved = old != nullptr ? old : "";
-    setenv("TMPDIR", (dir.Path() / "c" / "tmp").c_str(), 1);
     char buffer[MAX_PATH + 1];
-    DWORD n = GetTempPathA(sizeof buffer, buffer);
-    EXPECT_EQ(std::string(buffer, n), "C:\\tmp\\");
-    EXPECT_EQ(GetTempPathA(3, buffer), n + 1);  // too small: the size needed
-    if (old != nullptr) setenv("TMPDIR", saved.c_str(), 1);
-    else unsetenv("TMPDIR");
+    DWORD n = 0;
+    {
+        fsx::testing::ScopedEnvironment tmp("TMPDIR", (dir.Path() / "c" / "tmp").string());
+        n = GetTempPathA(sizeof buffer, buffer);
+        EXPECT_EQ(std::string(buffer, n), "C:\\tmp\\");
+        EXPECT_EQ(GetTempPathA(3, buffer), n + 1);  // too small: the size needed
+    }
 
     n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
     std::string program(buffer, n);

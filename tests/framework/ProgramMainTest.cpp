@@ -1,15 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 #include "framework/Diagnostics.h"
 #include "framework/File.h"
@@ -17,6 +21,7 @@
 #include "framework/ProgramMain.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "framework/WindowsChoice.h"
 #include "framework/script/ScriptFrontEnd.h"
 
 namespace fsx::framework::testing {
@@ -68,6 +73,11 @@ int RunProgram(std::vector<std::string> args, HostConfiguration* host = nullptr)
     std::vector<char*> argv;
     static std::string name = "FsTest";
     argv.push_back(name.data());
+    // Where the build has real windows the runs play the window model, as the scenarios do:
+    // a test has no one to answer a real box.
+    static std::string windows = "--windows=model";
+    const bool takesHelp = std::find(args.begin(), args.end(), "--help") != args.end();
+    if (platform::HasRealWindows() && !takesHelp) argv.push_back(windows.data());
     for (std::string& a : args) argv.push_back(a.data());
     ProgramInfo info{"FsTest", "P", "1.0"};
     return RunApplication(static_cast<int>(argv.size()), argv.data(), info,
@@ -137,6 +147,8 @@ TEST(ProgramMain, ScriptsThatCannotBeReadAndScriptsFromPipes) {
         EXPECT_EQ(app.inits, 0);
         EXPECT_THAT(capture.Lines(), ElementsAre(HasSubstr("is a folder")));
     }
+    FSX_SKIP_ON_WINDOWS("no named pipe can stand in a folder on Windows");
+#ifndef _WIN32
     const auto fifo = dir.Path() / "script.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const pid_t writer = ::fork();
@@ -151,6 +163,7 @@ TEST(ProgramMain, ScriptsThatCannotBeReadAndScriptsFromPipes) {
     int status = 0;
     ::waitpid(writer, &status, 0);
     EXPECT_THAT(ReadAll(dir.Path() / "t"), HasSubstr("\"answer\":\"yes\""));
+#endif
 }
 
 TEST(ProgramMain, ErrorsEndWithStatusTwoAndOneLine) {

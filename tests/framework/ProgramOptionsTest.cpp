@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 #include "framework/ProgramOptions.h"
 #include "framework/WindowsChoice.h"
+#include "tests/support/Platform.h"
 
 namespace fsx::framework::testing {
 
@@ -28,6 +29,7 @@ std::vector<OptionRegistration> Registered() {
 }
 
 TEST(ProgramOptions, CommandLineWinsOverTheEnvironment) {
+    FSX_SKIP_ON_WINDOWS("--drive and --share do not exist on Windows");
     auto r = ParseProgramOptions(
         {"--store", "/a.db", "2360,32868,3,D:\\k", "--drive=D=/tmp,cdrom", "--", "--x", "y"},
         Env({{"FSEXPORT_STORE", "/env.db"}, {"FSEXPORT_DRIVES", "D=/;E=/tmp,ro"},
@@ -122,6 +124,7 @@ TEST(ProgramOptions, BadOptionsSayWhy) {
 // A mapping that cannot be what was meant is refused at once, on the command line and in the
 // environment alike, with one line that names the option and the fault.
 TEST(ProgramOptions, BadDrivesAndSharesAreRefused) {
+    FSX_SKIP_ON_WINDOWS("--drive and --share do not exist on Windows");
     TempDir dir;
     const std::string folder = dir.Path().string();
     const std::string file = dir.Write("file", "x").string();

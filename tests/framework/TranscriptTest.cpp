@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 #include "TestDialog.h"
 #include "framework/FileDialog.h"
@@ -196,6 +197,7 @@ protected:
 };
 
 TEST_F(FileDialogTest, SaveTakesRelativePathsFromTheFolderAndAddsTheExtension) {
+    FSX_SKIP_ON_WINDOWS("the script and the transcript name drive C:, mapped onto the test's folder");
     ScriptSession s("save r\nsave C:\\out\\a.xml\nnosave\nsave C:\\missing\\a.xml\nkey Esc\n");
     EXPECT_EQ(Browse("x.xml", "C:\\out\\"), "C:\\out\\r.XML");
     EXPECT_EQ(Browse("", "C:\\out"), "C:\\out\\a.xml");

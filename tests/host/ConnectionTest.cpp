@@ -2,7 +2,6 @@
 // through the framework, and the store that is never written.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <filesystem>
 
 #include "framework/cp932/Cp932.h"
@@ -132,17 +131,13 @@ TEST_F(ConnectionTest, TheStoreIsNeverWritten) {
     const std::string path = UseStore(SmallCompany());
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     const std::string before = ReadFile(path);
-    struct stat was {};
-    ASSERT_EQ(::stat(path.c_str(), &was), 0);
+    const auto was = std::filesystem::last_write_time(path);
     ASSERT_EQ(ClAccConnect::Inst()->Initiate(), 0);
     ClAccConnect::Inst()->LogOut();
     ClAccConnect::Inst()->Terminate();
     ClAccConnect::Inst()->Release();
-    struct stat now {};
-    ASSERT_EQ(::stat(path.c_str(), &now), 0);
     EXPECT_EQ(ReadFile(path), before);
-    EXPECT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
-    EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+    EXPECT_EQ(std::filesystem::last_write_time(path), was);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
 

@@ -61,6 +61,9 @@ class HostTest : public ::testing::Test {
     std::string UseStore(const nlohmann::json& document,
                          std::optional<std::string> user = std::nullopt) {
         const std::string path = dir_.File("company.db");
+        // The host lets go of an earlier store first: Windows refuses to replace a file that
+        // is open.
+        fsx::host::Reset();
         const auto faults = fsx::store::ImportDocument(document.dump(), path);
         EXPECT_TRUE(faults.empty()) << faults.front();
         fsx::host::Configure({path, std::move(user)});

@@ -1,13 +1,12 @@
 #include "tests/report/ReportFixture.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "framework/cp932/Cp932.h"
+#include "tests/support/Platform.h"
 #include "framework/File.h"
 #include "src/aggregation/FigureName.h"
 #include "src/report/XmlOutput.h"
@@ -23,7 +22,9 @@ std::string ScratchFolder::Windows(std::string_view name) const {
 }
 
 std::string WindowsPathOf(const fs::path& posix) {
-    std::string path = "Z:" + fs::absolute(posix).string();
+    // On Windows the path is a Windows path already; on POSIX Z: stands for the root.
+    const std::u8string absolute = fs::absolute(posix).u8string();
+    std::string path = (fsx::testing::kWindows ? "" : "Z:") + std::string(absolute.begin(), absolute.end());
     for (char& c : path) {
         if (c == '/') {
             c = '\\';

@@ -1,8 +1,10 @@
 #include "src/report/ReportWriter.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "src/report/NotesElementTable.h"
 #include "src/report/XmlOutput.h"
 #include "tests/report/ReportFixture.h"
+#include "tests/support/Platform.h"
 
 namespace fsx::report::test {
 namespace {
@@ -249,6 +252,8 @@ TEST_F(ReportWriterTest, EveryLineIsIndentedByItsDepth) {
 // The report replaces what the output path names: through a link the file it names (the link
 // stays), a file with a second name in place, and a private report stays private.
 TEST_F(ReportWriterTest, TheOutputsLinksHardLinksAndModeStay) {
+    FSX_SKIP_ON_WINDOWS("symbolic links and POSIX modes");
+#ifndef _WIN32
     fs::create_directory(folder.Posix() / "kept");
     WriteFile(folder.Posix() / "kept/real.xml", "old report");
     fs::create_symlink("kept/real.xml", folder.Posix() / "out.xml");
@@ -272,6 +277,7 @@ TEST_F(ReportWriterTest, TheOutputsLinksHardLinksAndModeStay) {
     struct stat st {};
     ASSERT_EQ(::stat((folder.Posix() / "out.xml").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+#endif
 }
 
 // Writes that fail leave no new file and an existing report as it was.
@@ -285,6 +291,7 @@ TEST_F(FailedReport, FolderIsARegularFile) {
 }
 
 TEST_F(FailedReport, ReadOnlyDrive) {
+    FSX_SKIP_ON_WINDOWS("a drive mapped read-only");
     WriteFile(folder.Posix() / "out.xml", "old report");
     fsx::platform::PathMapping mapping;
     mapping.MapDrive({.letter = 'R', .directory = folder.Posix(), .type = 3, .readOnly = true});
@@ -296,6 +303,8 @@ TEST_F(FailedReport, ReadOnlyDrive) {
 }
 
 TEST_F(FailedReport, WriteFailsHalfWay) {
+    FSX_SKIP_ON_WINDOWS("a file size limit (setrlimit) makes the writes fail");
+#ifndef _WIN32
     // The report's file gathers its lines in a buffer: the failure comes with a write that
     // empties the buffer on the way (a report bigger than the buffer) or with the flush at
     // the end.
@@ -323,6 +332,7 @@ TEST_F(FailedReport, WriteFailsHalfWay) {
         EXPECT_EQ(ReadFile(folder.Posix() / "out.xml"), "old report");
         EXPECT_EQ(FolderContents(), std::vector<std::string>{"out.xml"});
     }
+#endif
 }
 
 TEST_F(FailedReport, OutputPathIsAFolder) {

@@ -1,7 +1,6 @@
 #include "src/report/SupportInfo.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "src/report/XmlOutput.h"
 #include "tests/framework/NamedPipe.h"
 #include "tests/report/ReportFixture.h"
+#include "tests/support/Platform.h"
 
 namespace fsx::report::test {
 namespace {
@@ -55,6 +55,7 @@ TEST_F(SupportInfoTest, WhatIsNotARegularFileIsAbsent) {
     std::filesystem::create_directory(folder.Posix() / "SUPPORT.INF");
     EXPECT_EQ(SupportInfo().ProductName(), "");
     std::filesystem::remove(folder.Posix() / "SUPPORT.INF");
+    FSX_SKIP_ON_WINDOWS("no named pipe can stand in a folder on Windows");
     fsx::test::MakeNamedPipe(folder.Posix() / "SUPPORT.INF");
     const auto values = fsx::test::Within(folder.Posix() / "SUPPORT.INF", [] {
         SupportInfo info;

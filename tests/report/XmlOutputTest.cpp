@@ -1,7 +1,9 @@
 #include "src/report/XmlOutput.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <string>
@@ -9,6 +11,7 @@
 #include "framework/cp932/Cp932.h"
 #include "framework/File.h"
 #include "tests/report/ReportFixture.h"
+#include "tests/support/Platform.h"
 
 namespace fsx::report::test {
 namespace {
@@ -117,6 +120,8 @@ TEST_F(XmlOutputTest, FileThatCannotBeCreatedFailsAtTheFirstWrite) {
 }
 
 TEST_F(XmlOutputTest, AfterTheFirstFailedWriteEveryWriteFails) {
+    FSX_SKIP_ON_WINDOWS("a file size limit (setrlimit) makes the writes fail");
+#ifndef _WIN32
     // The file size limit holds for root too; the signal it raises is ignored so that the
     // write reports the failure instead.
     struct Limit {
@@ -170,6 +175,7 @@ TEST_F(XmlOutputTest, AfterTheFirstFailedWriteEveryWriteFails) {
         EXPECT_EQ(out.Close(), 0);
         EXPECT_TRUE(out.Failed());
     }
+#endif
 }
 
 }  // namespace

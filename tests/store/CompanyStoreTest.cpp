@@ -4,12 +4,15 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "store/CompanyStore.h"
 #include "store/DocumentReader.h"
 #include "store/DocumentWriter.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -102,6 +105,7 @@ TEST(CompanyStore, ImportReplacesTheWholeStore) {
 // The store is replaced by the one file service: through a link the file it names gets the
 // new store (the link stays), and the old store's mode stays.
 TEST(CompanyStore, ImportThroughALinkKeepsTheLinkAndTheMode) {
+    FSX_SKIP_ON_WINDOWS("symbolic links and POSIX modes");
     TempDir dir;
     namespace fs = std::filesystem;
     fs::create_directory(dir.File("stores"));
@@ -223,13 +227,39 @@ TEST(CompanyStore, AStoreEditedAgainstTheRulesIsRefused) {
     }
 }
 
+// A reader waits for a lock that another connection holds for a moment (on Windows two
+// readers that open the store at once meet so) instead of failing with "database is locked".
+TEST(CompanyStore, AReaderWaitsForALockHeldForAMoment) {
+    TempDir dir;
+    const std::string path = dir.File("company.db");
+    ASSERT_TRUE(ImportDocument(kDocument, path).empty());
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    std::size_t dataSets = 0;
+    EXPECT_NO_THROW(dataSets = ReadStore(path).dataSets.size());
+    release.join();
+    sqlite3_close(holder);
+    EXPECT_EQ(dataSets, 2u);
+}
+
 // A named pipe or a device in the place of the store is refused at once instead of waiting
 // for a writer that never comes.
 TEST(CompanyStore, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     TempDir dir;
+    std::vector<std::string> paths{dir.Path().string()};
+#ifndef _WIN32
+    // Windows has no named pipes or devices among the files of a folder.
     const std::string fifo = dir.File("company.db");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {fifo, std::string("/dev/null"), dir.Path().string()}) {
+    paths.push_back(fifo);
+    paths.push_back("/dev/null");
+#endif
+    for (const std::string& path : paths) {
         try {
             ReadStore(path);
             ADD_FAILURE() << path;

@@ -1,8 +1,9 @@
 // fsexport-store as people use it: exit statuses, fault lines on stderr, export and list.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "tests/support/BuildPaths.h"
+#include "tests/support/Platform.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -19,13 +22,12 @@ using fsx::testing::ReadFile;
 using fsx::testing::TempDir;
 using fsx::testing::WriteFile;
 
-const std::string kTool = fsx::testing::BuildPath("bin/fsexport-store");
+const std::string kTool = fsx::testing::BuildPath("bin/fsexport-store") + fsx::testing::kExecutableSuffix;
 
+// arguments as in a shell ('quoted' words kept whole); standard output to out, errors to err.
 int RunTool(const std::string& arguments, const TempDir& dir) {
-    const std::string command =
-        "'" + kTool + "' " + arguments + " >'" + dir.File("out") + "' 2>'" + dir.File("err") + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return fsx::testing::RunProgram(kTool, fsx::testing::SplitArguments(arguments), dir.File("out"),
+                                    dir.File("err"));
 }
 
 const char* const kDocument = R"({"format": "fsexport-store", "version": 1, "current_user": "U001",
@@ -204,6 +206,8 @@ TEST(FsExportStoreTool, HelpAndVersion) {
 
 // A named pipe in the place of the document or the store is refused at once.
 TEST(FsExportStoreTool, PipesAndFoldersAreRefusedWithoutWaiting) {
+    FSX_SKIP_ON_WINDOWS("no named pipe can stand in a folder on Windows");
+#ifndef _WIN32
     TempDir dir;
     const std::string fifo = dir.File("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -221,6 +225,7 @@ TEST(FsExportStoreTool, PipesAndFoldersAreRefusedWithoutWaiting) {
         EXPECT_EQ(ReadFile(dir.File("err")), "fsexport-store: " + c.error + "\n") << c.arguments;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("c.db")));
+#endif
 }
 
 TEST(FsExportStoreTool, UnreadableInputsAndBadUsage) {

@@ -1,15 +1,15 @@
-// The one temporary folder of a test: a fresh folder below $TMPDIR (or /tmp), removed with
-// everything in it when the object goes. Tests write nowhere else.
+// The one temporary folder of a test: a fresh folder below $TMPDIR (or /tmp; on Windows the
+// user's temporary folder), removed with everything in it when the object goes. Tests write
+// nowhere else.
 //
 // When the folder cannot be made the constructor throws, so the test (or its fixture) fails at
 // once instead of writing somewhere it does not own.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,12 +21,24 @@ class TempDir {
   public:
     explicit TempDir(std::string_view prefix = "fsx-test",
                      const std::filesystem::path& base = TemporaryFolder()) {
-        std::string pattern = (base / prefix).string();
-        pattern += "-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make the test's temporary folder " + pattern);
+        // A name nobody has yet, made by this process alone (create_directory is false when
+        // the folder is there already), as mkdtemp does.
+        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device seed;
+        std::mt19937 random(seed());
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name(prefix);
+            name += '-';
+            for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+            std::error_code ec;
+            if (std::filesystem::create_directory(base / name, ec)) {
+                path_ = base / name;
+                return;
+            }
+            if (ec) break;
         }
-        path_ = pattern;
+        throw std::runtime_error("cannot make the test's temporary folder in " + base.string());
     }
     ~TempDir() {
         // A test may have taken its own rights away to make a write fail.
@@ -51,8 +63,12 @@ class TempDir {
     }
 
     static std::filesystem::path TemporaryFolder() {
+#ifdef _WIN32
+        return std::filesystem::temp_directory_path();
+#else
         const char* base = std::getenv("TMPDIR");
         return base != nullptr && *base != '\0' ? base : "/tmp";
+#endif
     }
 
   private:

@@ -1,14 +1,13 @@
-// The store tools' whole-file reads on Windows, where a pipe or device cannot stand in a
-// folder's place under a file name: the standard library's file services, paths in UTF-8.
+// Whole-file reads of the tools on Windows, where a pipe or device cannot stand in a folder
+// under a file name: the standard library's file services, paths in UTF-8.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "store/RegularFile.h"
-#include "store/StoreError.h"
+#include "framework/RegularFile.h"
 
-namespace fsx::store {
+namespace fsx::platform {
 namespace {
 
 std::filesystem::path PathOf(const std::string& utf8) {
@@ -28,13 +27,16 @@ std::string RegularFileProblem(const std::string& path) {
     return {};
 }
 
-std::string ReadRegularFile(const std::string& path) {
-    const std::string problem = RegularFileProblem(path);
-    if (!problem.empty()) throw StoreError(path + ": " + problem);
+bool ReadWholeRegularFile(const std::string& path, std::string& text, std::string& why) {
+    why = RegularFileProblem(path);
+    if (!why.empty()) return false;
     std::ifstream in(PathOf(path), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw StoreError(path + ": cannot be read");
-    return text;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        why = "cannot be read";
+        return false;
+    }
+    return true;
 }
 
-}  // namespace fsx::store
+}  // namespace fsx::platform
