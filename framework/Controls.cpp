@@ -3,7 +3,9 @@
 int CButton::GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
 void CButton::SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
 
-void CEdit::LimitText(int bytes) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(bytes < 0 ? 0 : bytes)); }
+void CEdit::LimitText(int bytes) {
+    SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(bytes < 0 ? 0 : bytes));
+}
 UINT CEdit::GetLimitText() const { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT)); }
 
 void CEdit::SetSel(int start, int end, BOOL noScroll) {
@@ -35,13 +37,16 @@ void CProgressCtrl::GetRange(int& lower, int& upper) const {
     upper = static_cast<int>(SendMessage(PBM_GETRANGE, FALSE));
 }
 int CProgressCtrl::SetPos(int position) {
-    return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(static_cast<std::intptr_t>(position))));
+    return static_cast<int>(
+        SendMessage(PBM_SETPOS, static_cast<WPARAM>(static_cast<std::intptr_t>(position))));
 }
 int CProgressCtrl::GetPos() const { return static_cast<int>(SendMessage(PBM_GETPOS)); }
 int CProgressCtrl::OffsetPos(int delta) {
-    return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(static_cast<std::intptr_t>(delta))));
+    return static_cast<int>(
+        SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(static_cast<std::intptr_t>(delta))));
 }
 int CProgressCtrl::SetStep(int step) {
-    return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(static_cast<std::intptr_t>(step))));
+    return static_cast<int>(
+        SendMessage(PBM_SETSTEP, static_cast<WPARAM>(static_cast<std::intptr_t>(step))));
 }
 int CProgressCtrl::StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }

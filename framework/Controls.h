@@ -9,13 +9,13 @@
 class CStatic : public CWnd {};
 
 class CButton : public CWnd {
-public:
+  public:
     int GetCheck() const;
     void SetCheck(int check);
 };
 
 class CEdit : public CWnd {
-public:
+  public:
     // The length limit in bytes (code page 932); 0 sets the largest.
     void LimitText(int bytes = 0);
     UINT GetLimitText() const;
@@ -26,7 +26,7 @@ public:
 };
 
 class CProgressCtrl : public CWnd {
-public:
+  public:
     void SetRange(short lower, short upper);
     void SetRange32(int lower, int upper);
     void GetRange(int& lower, int& upper) const;

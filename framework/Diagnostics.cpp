@@ -19,7 +19,8 @@ void Diagnose(std::string_view line) {
         g_capture->lines_.emplace_back(line);
         return;
     }
-    std::fprintf(stderr, "%s: %.*s\n", Prefix().c_str(), static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s: %.*s\n", Prefix().c_str(), static_cast<int>(line.size()),
+                 line.data());
     std::fflush(stderr);
 }
 

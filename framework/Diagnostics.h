@@ -16,14 +16,14 @@ void SetDiagnosticsPrefix(std::string prefix);
 
 // While alive, diagnostics are collected instead of written.
 class ScopedDiagnosticsCapture {
-public:
+  public:
     ScopedDiagnosticsCapture();
     ~ScopedDiagnosticsCapture();
     ScopedDiagnosticsCapture(const ScopedDiagnosticsCapture&) = delete;
     ScopedDiagnosticsCapture& operator=(const ScopedDiagnosticsCapture&) = delete;
     const std::vector<std::string>& Lines() const { return lines_; }
 
-private:
+  private:
     friend void Diagnose(std::string_view line);
     std::vector<std::string> lines_;
     ScopedDiagnosticsCapture* previous_;

@@ -14,13 +14,15 @@ struct ExchangeFailed {};
 
 // The model's view of the dialog object: the key filter, commands and the close box.
 class CDialog::Handler final : public fsx::framework::DialogHandler {
-public:
+  public:
     explicit Handler(CDialog& dialog) : dialog_(dialog) {}
-    bool FilterMessage(MSG& message) override { return dialog_.PreTranslateMessage(&message) != FALSE; }
+    bool FilterMessage(MSG& message) override {
+        return dialog_.PreTranslateMessage(&message) != FALSE;
+    }
     void Command(int id) override { dialog_.OnCommand(id); }
     void CloseBox() override { dialog_.OnClose(); }
 
-private:
+  private:
     CDialog& dialog_;
 };
 
@@ -70,7 +72,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 }
 
 void CDialog::EndDialog(int result) {
-    if (fsx::framework::DialogWindow* d = Windows().FindDialog(m_hWnd)) Windows().EndDialog(*d, result);
+    if (fsx::framework::DialogWindow* d = Windows().FindDialog(m_hWnd))
+        Windows().EndDialog(*d, result);
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
@@ -132,8 +135,10 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
 
 void DDX_Text(CDataExchange* dx, int id, std::string& value) {
     HWND h = dx->PrepareEditCtrl(id);
-    if (dx->m_bSaveAndValidate) value = Windows().GetText(h);
-    else ::SetWindowTextA(h, value.c_str());
+    if (dx->m_bSaveAndValidate)
+        value = Windows().GetText(h);
+    else
+        ::SetWindowTextA(h, value.c_str());
 }
 
 void DDX_Radio(CDataExchange* dx, int id, int& index) {

@@ -18,7 +18,7 @@
 class CDialog;
 
 class CDataExchange {
-public:
+  public:
     CDataExchange(CDialog* dialog, BOOL saveAndValidate)
         : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
@@ -34,7 +34,7 @@ public:
 };
 
 class CDialog : public CWnd {
-public:
+  public:
     CDialog();
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
@@ -63,11 +63,11 @@ public:
 
     UINT m_nIDHelp = 0;
 
-protected:
+  protected:
     UINT m_templateId = 0;
     CWnd* m_pParentWnd = nullptr;
 
-private:
+  private:
     class Handler;
     BOOL Build(UINT templateId, CWnd* parent);
     std::unique_ptr<Handler> handler_;

@@ -2,25 +2,28 @@
 
 #include <string>
 
+#include "framework/KeyState.h"
+#include "framework/Messages.h"
+#include "framework/Session.h"
+#include "framework/WindowStyles.h"
 #include "framework/cp932/Cp932.h"
 #include "framework/cp932/Cp932Steps.h"
-#include "framework/KeyState.h"
-#include "framework/Session.h"
-#include "framework/Messages.h"
-#include "framework/WindowStyles.h"
 
 namespace fsx::framework {
 
 namespace {
 
-std::string Name(const DialogWindow& dialog) { return "window " + std::to_string(dialog.TemplateId()); }
+std::string Name(const DialogWindow& dialog) {
+    return "window " + std::to_string(dialog.TemplateId());
+}
 std::string Name(const Control& control) { return "control " + std::to_string(control.Id()); }
 
 bool IsLetterOrDigit(int key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'); }
 
 }  // namespace
 
-Control* DialogManager::NextTabStop(const DialogWindow& dialog, const Control* from, bool previous) {
+Control* DialogManager::NextTabStop(const DialogWindow& dialog, const Control* from,
+                                    bool previous) {
     const auto& cs = dialog.Controls();
     std::size_t n = cs.size();
     if (n == 0) return nullptr;
@@ -33,7 +36,8 @@ Control* DialogManager::NextTabStop(const DialogWindow& dialog, const Control* f
     return nullptr;
 }
 
-Control* DialogManager::NextInGroup(const DialogWindow& dialog, const Control& from, bool previous) {
+Control* DialogManager::NextInGroup(const DialogWindow& dialog, const Control& from,
+                                    bool previous) {
     const auto& cs = dialog.Controls();
     std::size_t i = dialog.IndexOf(from);
     std::size_t first = i;
@@ -194,8 +198,10 @@ void DialogManager::Key(DialogWindow& dialog, const KeyStroke& key) {
             if (focus != nullptr && !key.alt) {
                 Control* next = NextInGroup(dialog, *focus, key.key == VK_LEFT || key.key == VK_UP);
                 if (next == focus) return;
-                if (next->Kind() == ControlKind::AutoRadioButton) windows_.Click(*next);
-                else windows_.FocusControl(*next, FocusHow::Keyboard);
+                if (next->Kind() == ControlKind::AutoRadioButton)
+                    windows_.Click(*next);
+                else
+                    windows_.FocusControl(*next, FocusHow::Keyboard);
             }
             return;
         case VK_SPACE:
@@ -267,13 +273,17 @@ void DialogManager::EditKey(Control& edit, const KeyStroke& key) {
     switch (key.key) {
         case VK_LEFT:
         case VK_UP:
-            if (collapse && edit.SelectionStart() != edit.SelectionEnd()) target = edit.SelectionStart();
-            else target = cp932::PreviousBoundary(t, caret);
+            if (collapse && edit.SelectionStart() != edit.SelectionEnd())
+                target = edit.SelectionStart();
+            else
+                target = cp932::PreviousBoundary(t, caret);
             break;
         case VK_RIGHT:
         case VK_DOWN:
-            if (collapse && edit.SelectionStart() != edit.SelectionEnd()) target = edit.SelectionEnd();
-            else target = cp932::NextBoundary(t, caret);
+            if (collapse && edit.SelectionStart() != edit.SelectionEnd())
+                target = edit.SelectionEnd();
+            else
+                target = cp932::NextBoundary(t, caret);
             break;
         case VK_HOME:
             target = 0;

@@ -26,7 +26,7 @@
 namespace fsx::framework {
 
 class DialogManager {
-public:
+  public:
     explicit DialogManager(WindowSystem& windows) : windows_(windows) {}
 
     // Carries out one input; a rejected input is handed back to the front end.
@@ -39,7 +39,7 @@ public:
     // there is no other.
     static Control* NextInGroup(const DialogWindow& dialog, const Control& from, bool previous);
 
-private:
+  private:
     void Key(DialogWindow& dialog, const KeyStroke& key);
     void Character(DialogWindow& dialog, unsigned code, bool system);
     void EditCharacter(Control& edit, unsigned code);

@@ -14,12 +14,16 @@ std::map<UINT, std::unique_ptr<DialogTemplate>>& Registry() {
 
 const char* ClassNameOf(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Static: return "Static";
-        case ControlKind::Edit: return "Edit";
+        case ControlKind::Static:
+            return "Static";
+        case ControlKind::Edit:
+            return "Edit";
         case ControlKind::PushButton:
         case ControlKind::AutoRadioButton:
-        case ControlKind::GroupBox: return "Button";
-        case ControlKind::ProgressBar: return "msctls_progress32";
+        case ControlKind::GroupBox:
+            return "Button";
+        case ControlKind::ProgressBar:
+            return "msctls_progress32";
     }
     return "Static";
 }
@@ -28,8 +32,10 @@ void RegisterDialogTemplate(DialogTemplate dialogTemplate) {
     auto& slot = Registry()[dialogTemplate.id];
     // A dialog that is open keeps pointing at the template it was made from: replace in place
     // only when nothing is registered yet.
-    if (slot) *slot = std::move(dialogTemplate);
-    else slot = std::make_unique<DialogTemplate>(std::move(dialogTemplate));
+    if (slot)
+        *slot = std::move(dialogTemplate);
+    else
+        slot = std::make_unique<DialogTemplate>(std::move(dialogTemplate));
 }
 
 void RegisterDialogTemplates(std::span<const DialogTemplate> templates) {

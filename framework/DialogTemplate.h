@@ -37,8 +37,8 @@ const char* ClassNameOf(ControlKind kind);
 struct ControlTemplate {
     int id = kNoControlId;
     ControlKind kind = ControlKind::Static;
-    std::string text;                 // initial text; '&' marks the mnemonic, "&&" is a '&'
-    short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    std::string text;                     // initial text; '&' marks the mnemonic, "&&" is a '&'
+    short x = 0, y = 0, cx = 0, cy = 0;   // dialog units
     DWORD style = WS_CHILD | WS_VISIBLE;  // WS_*, with the kind's SS_/ES_/BS_/PBS_ bits
     DWORD exStyle = 0;                    // WS_EX_*
 };

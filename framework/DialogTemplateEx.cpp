@@ -9,7 +9,7 @@ namespace fsx::framework {
 namespace {
 
 class Writer {
-public:
+  public:
     void Word(std::uint16_t v) { Bytes(&v, 2); }
     void Dword(std::uint32_t v) { Bytes(&v, 4); }
     void Short(std::int16_t v) { Bytes(&v, 2); }
@@ -34,12 +34,13 @@ public:
         return out;
     }
 
-private:
+  private:
     // The template is little-endian, as the system reads it.
     void Bytes(const void* p, std::size_t n) {
         std::uint64_t v = 0;
         std::memcpy(&v, p, n);
-        for (std::size_t i = 0; i < n; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (std::size_t i = 0; i < n; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     std::vector<std::uint8_t> bytes_;
 };
@@ -59,12 +60,17 @@ std::u16string Utf16FromCp932(std::string_view text) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         char32_t c = 0;
         std::size_t n = 1;
-        if (b < 0x80) c = b;
-        else if ((b >> 5) == 0x6) c = b & 0x1F, n = 2;
-        else if ((b >> 4) == 0xE) c = b & 0x0F, n = 3;
-        else c = b & 0x07, n = 4;
+        if (b < 0x80)
+            c = b;
+        else if ((b >> 5) == 0x6)
+            c = b & 0x1F, n = 2;
+        else if ((b >> 4) == 0xE)
+            c = b & 0x0F, n = 3;
+        else
+            c = b & 0x07, n = 4;
         if (i + n > utf8.size()) break;  // ToUtf8Lossy writes whole sequences only
-        for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (std::size_t k = 1; k < n; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += n;
         if (c >= 0x10000) {
             c -= 0x10000;

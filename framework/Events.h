@@ -26,7 +26,7 @@ struct WindowRef {
 };
 
 class EventObserver {
-public:
+  public:
     virtual ~EventObserver() = default;
     // A dialog became visible (after its initialisation).
     virtual void DialogShown(const DialogWindow&) {}
@@ -35,7 +35,8 @@ public:
     virtual void FocusChanged(const Control&) {}
     virtual void FileDialogClosed(const FileDialogRequest&, const std::optional<std::string>&) {}
     // A shown control (control not null) or a window changed its enabled state.
-    virtual void EnableChanged(WindowRef /*window*/, const Control* /*control*/, bool /*enabled*/) {}
+    virtual void EnableChanged(WindowRef /*window*/, const Control* /*control*/, bool /*enabled*/) {
+    }
     virtual void CaptionChanged(const DialogWindow&) {}
     virtual void DialogEnded(const DialogWindow&, int /*code*/) {}
     // A host window was brought to the foreground.

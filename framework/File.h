@@ -26,14 +26,14 @@
 #include "framework/WinTypes.h"
 
 class CException {
-public:
+  public:
     virtual ~CException() = default;
     // MFC habit: exceptions are thrown by value here, so there is nothing to free.
     void Delete() {}
 };
 
 class CFileException : public CException {
-public:
+  public:
     enum {
         none = 0,
         genericException,
@@ -64,12 +64,12 @@ struct CFileStatus {
     std::int64_t m_mtime = 0;
     std::int64_t m_atime = 0;
     ULONGLONG m_size = 0;
-    BYTE m_attribute = 0;  // FILE_ATTRIBUTE_* low byte (0x10 directory, 0x01 read-only)
+    BYTE m_attribute = 0;      // FILE_ATTRIBUTE_* low byte (0x10 directory, 0x01 read-only)
     std::string m_szFullName;  // the full Windows path
 };
 
 class CFile {
-public:
+  public:
     enum OpenFlags : UINT {
         modeRead = 0x0000,
         modeWrite = 0x0001,
@@ -123,7 +123,7 @@ public:
     static void Rename(const char* oldPath, const char* newPath);
     static void Remove(const char* path);
 
-protected:
+  protected:
     // For a file object that keeps its bytes elsewhere: it overrides Write to check its own
     // state and then calls WriteBuffered, and WriteThrough to take the bytes; its Flush and
     // Close call Drain first, its Abort DropBuffer.
@@ -135,7 +135,7 @@ protected:
     void Drain();
     void DropBuffer() { buffer_.clear(); }
 
-private:
+  private:
     [[noreturn]] void Throw(int error) const;
     int fd_ = -1;
     std::size_t bufferLimit_ = 0;

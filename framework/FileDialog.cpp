@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Session.h"
 #include "framework/Wnd.h"
+#include "framework/cp932/Cp932.h"
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defExt, const char* fileName, DWORD flags,
                          const char* filter, CWnd* parent)
@@ -55,16 +55,16 @@ std::vector<std::string> FileDialogFlagNames(DWORD flags) {
         DWORD bit;
         const char* name;
     } kNames[] = {
-        {0x00000001, "OFN_READONLY"},         {0x00000002, "OFN_OVERWRITEPROMPT"},
-        {0x00000004, "OFN_HIDEREADONLY"},     {0x00000008, "OFN_NOCHANGEDIR"},
-        {0x00000010, "OFN_SHOWHELP"},         {0x00000020, "OFN_ENABLEHOOK"},
-        {0x00000040, "OFN_ENABLETEMPLATE"},   {0x00000080, "OFN_ENABLETEMPLATEHANDLE"},
-        {0x00000100, "OFN_NOVALIDATE"},       {0x00000200, "OFN_ALLOWMULTISELECT"},
+        {0x00000001, "OFN_READONLY"},           {0x00000002, "OFN_OVERWRITEPROMPT"},
+        {0x00000004, "OFN_HIDEREADONLY"},       {0x00000008, "OFN_NOCHANGEDIR"},
+        {0x00000010, "OFN_SHOWHELP"},           {0x00000020, "OFN_ENABLEHOOK"},
+        {0x00000040, "OFN_ENABLETEMPLATE"},     {0x00000080, "OFN_ENABLETEMPLATEHANDLE"},
+        {0x00000100, "OFN_NOVALIDATE"},         {0x00000200, "OFN_ALLOWMULTISELECT"},
         {0x00000400, "OFN_EXTENSIONDIFFERENT"}, {0x00000800, "OFN_PATHMUSTEXIST"},
-        {0x00001000, "OFN_FILEMUSTEXIST"},    {0x00002000, "OFN_CREATEPROMPT"},
-        {0x00004000, "OFN_SHAREAWARE"},       {0x00008000, "OFN_NOREADONLYRETURN"},
-        {0x00010000, "OFN_NOTESTFILECREATE"}, {0x00020000, "OFN_NONETWORKBUTTON"},
-        {0x00040000, "OFN_NOLONGNAMES"},      {0x00080000, "OFN_EXPLORER"},
+        {0x00001000, "OFN_FILEMUSTEXIST"},      {0x00002000, "OFN_CREATEPROMPT"},
+        {0x00004000, "OFN_SHAREAWARE"},         {0x00008000, "OFN_NOREADONLYRETURN"},
+        {0x00010000, "OFN_NOTESTFILECREATE"},   {0x00020000, "OFN_NONETWORKBUTTON"},
+        {0x00040000, "OFN_NOLONGNAMES"},        {0x00080000, "OFN_EXPLORER"},
         {0x00100000, "OFN_NODEREFERENCELINKS"}, {0x00200000, "OFN_LONGNAMES"},
     };
     std::vector<std::string> names;

@@ -35,7 +35,7 @@ struct OPENFILENAME {
 };
 
 class CFileDialog {
-public:
+  public:
     CFileDialog(BOOL openFileDialog, const char* defExt = nullptr, const char* fileName = nullptr,
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
                 CWnd* parent = nullptr);
@@ -49,7 +49,7 @@ public:
 
     OPENFILENAME m_ofn;
 
-private:
+  private:
     BOOL open_;
     std::string defExt_;
     std::string fileName_;

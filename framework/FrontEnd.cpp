@@ -1,31 +1,43 @@
 #include "framework/FrontEnd.h"
 
-#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
 #include "framework/WindowModel.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework {
 
 const char* ButtonsName(UINT type) {
     switch (type & MB_TYPEMASK) {
-        case MB_OK: return "ok";
-        case MB_OKCANCEL: return "okcancel";
-        case 2: return "abortretryignore";
-        case MB_YESNOCANCEL: return "yesnocancel";
-        case MB_YESNO: return "yesno";
-        case 5: return "retrycancel";
-        default: return "ok";
+        case MB_OK:
+            return "ok";
+        case MB_OKCANCEL:
+            return "okcancel";
+        case 2:
+            return "abortretryignore";
+        case MB_YESNOCANCEL:
+            return "yesnocancel";
+        case MB_YESNO:
+            return "yesno";
+        case 5:
+            return "retrycancel";
+        default:
+            return "ok";
     }
 }
 
 const char* IconName(UINT type) {
     switch (type & MB_ICONMASK) {
-        case MB_ICONEXCLAMATION: return "warning";
-        case MB_ICONQUESTION: return "question";
-        case MB_ICONINFORMATION: return "information";
-        case MB_ICONHAND: return "error";
-        default: return "none";
+        case MB_ICONEXCLAMATION:
+            return "warning";
+        case MB_ICONQUESTION:
+            return "question";
+        case MB_ICONINFORMATION:
+            return "information";
+        case MB_ICONHAND:
+            return "error";
+        default:
+            return "none";
     }
 }
 
@@ -33,10 +45,13 @@ bool IsOkOnly(UINT type) { return (type & MB_TYPEMASK) == MB_OK; }
 
 int FallbackAnswer(UINT type) {
     switch (type & MB_TYPEMASK) {
-        case MB_OK: return IDOK;
+        case MB_OK:
+            return IDOK;
         case MB_YESNO:
-        case MB_YESNOCANCEL: return IDNO;
-        default: return IDCANCEL;
+        case MB_YESNOCANCEL:
+            return IDNO;
+        default:
+            return IDCANCEL;
     }
 }
 

@@ -87,7 +87,7 @@ struct SavePathResult {
 SavePathResult ResolveSaveDialogPath(const FileDialogRequest& request, const std::string& typed);
 
 class FrontEnd {
-public:
+  public:
     virtual ~FrontEnd() = default;
 
     // The modal dialog waits for the person. A front end that has nothing more to give answers
@@ -113,13 +113,13 @@ public:
 // A front end that nobody drives: every dialog is closed, then abandoned; every box gets its
 // fallback answer; every file dialog is cancelled. Sessions start with it.
 class AbsentPerson final : public FrontEnd {
-public:
+  public:
     Input NextInput(const DialogWindow& waiting) override;
     void InputRejected(const DialogWindow& waiting, const std::string& reason) override;
     int AnswerMessageBox(const MessageBoxRequest& request) override;
     std::optional<std::string> AnswerFileDialog(const FileDialogRequest& request) override;
 
-private:
+  private:
     const DialogWindow* closed_ = nullptr;
 };
 

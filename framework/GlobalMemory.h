@@ -22,7 +22,7 @@ SIZE_T GlobalSize(HGLOBAL block);
 namespace fsx::platform {
 // While alive, every GlobalAlloc fails.
 class ScopedGlobalAllocFailure {
-public:
+  public:
     ScopedGlobalAllocFailure();
     ~ScopedGlobalAllocFailure();
     ScopedGlobalAllocFailure(const ScopedGlobalAllocFailure&) = delete;

@@ -12,13 +12,14 @@
 namespace fsx::framework {
 
 class NativeBoxes {
-public:
+  public:
     virtual ~NativeBoxes() = default;
     // Shows the real box and waits until it closes; the answer it closed with. person answers
     // it (and the real box is then pressed as it says) unless a person sits at the real windows.
     virtual int ShowMessageBox(const MessageBoxRequest& request, FrontEnd& person) = 0;
     // Shows the real file dialog; the path chosen in it, or nothing when it was cancelled.
-    virtual std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, FrontEnd& person) = 0;
+    virtual std::optional<std::string> ShowFileDialog(const FileDialogRequest& request,
+                                                      FrontEnd& person) = 0;
 };
 
 // Null (the default): boxes are the model's alone.

@@ -55,7 +55,7 @@ struct ResolveResult {
 };
 
 class PathMapping {
-public:
+  public:
     // Z: on /, the current directory from the process's.
     PathMapping();
 
@@ -93,7 +93,7 @@ public:
     std::string ProgramPath() const;
     void SetProgramPath(std::filesystem::path posix) { program_ = std::move(posix); }
 
-private:
+  private:
     std::vector<DriveMapping> drives_;
     std::vector<ShareMapping> shares_;
     std::string current_;
@@ -105,14 +105,14 @@ PathMapping& Paths();
 
 // Replaces the process's mapping while alive (tests).
 class ScopedPathMapping {
-public:
+  public:
     explicit ScopedPathMapping(PathMapping mapping);
     ~ScopedPathMapping();
     ScopedPathMapping(const ScopedPathMapping&) = delete;
     ScopedPathMapping& operator=(const ScopedPathMapping&) = delete;
     PathMapping& Get();
 
-private:
+  private:
     PathMapping* previous_;
 };
 

@@ -12,17 +12,23 @@ namespace fsx::platform {
 
 int FileExceptionCause(DWORD code) {
     switch (code) {
-        case ERROR_FILE_NOT_FOUND: return CFileException::fileNotFound;
+        case ERROR_FILE_NOT_FOUND:
+            return CFileException::fileNotFound;
         case ERROR_PATH_NOT_FOUND:
         case ERROR_BAD_NETPATH:
         case ERROR_INVALID_NAME:
-        case ERROR_FILENAME_EXCED_RANGE: return CFileException::badPath;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return CFileException::badPath;
         case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT: return CFileException::accessDenied;
-        case ERROR_SHARING_VIOLATION: return CFileException::sharingViolation;
+        case ERROR_WRITE_PROTECT:
+            return CFileException::accessDenied;
+        case ERROR_SHARING_VIOLATION:
+            return CFileException::sharingViolation;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return CFileException::diskFull;
-        default: return CFileException::genericException;
+        case ERROR_HANDLE_DISK_FULL:
+            return CFileException::diskFull;
+        default:
+            return CFileException::genericException;
     }
 }
 
@@ -102,7 +108,8 @@ void CFile::Throw(int error) const {
 
 void CFile::Write(const void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
-    if (!Writes(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
+    if (!Writes(flags_ & 0x3))
+        throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
     WriteBuffered(static_cast<const char*>(buffer), count);
 }
 
@@ -143,14 +150,16 @@ BOOL CFile::GetStatus(CFileStatus& status) const { return GetStatus(path_.c_str(
 void CFile::Rename(const char* oldPath, const char* newPath) {
     if (!MoveFileExA(oldPath, newPath, 0)) {
         DWORD code = GetLastError();
-        throw CFileException(FileExceptionCause(code), static_cast<LONG>(code), oldPath != nullptr ? oldPath : "");
+        throw CFileException(FileExceptionCause(code), static_cast<LONG>(code),
+                             oldPath != nullptr ? oldPath : "");
     }
 }
 
 void CFile::Remove(const char* path) {
     if (!DeleteFileA(path)) {
         DWORD code = GetLastError();
-        throw CFileException(FileExceptionCause(code), static_cast<LONG>(code), path != nullptr ? path : "");
+        throw CFileException(FileExceptionCause(code), static_cast<LONG>(code),
+                             path != nullptr ? path : "");
     }
 }
 

@@ -17,7 +17,8 @@ using fsx::framework::EqualsNoCase;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -47,7 +48,8 @@ std::optional<std::vector<Section>> ReadProfile(const char* fileName) {
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             std::size_t close = fsx::cp932::FindChar(line, ']');
-            std::string_view name = line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1);
+            std::string_view name =
+                line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1);
             sections.push_back({std::string(Trim(name)), {}});
             continue;
         }
@@ -56,9 +58,11 @@ std::optional<std::vector<Section>> ReadProfile(const char* fileName) {
         if (equals == std::string_view::npos) continue;
         std::string_view value = Trim(line.substr(equals + 1));
         // One pair of matching quotes around the value is taken off.
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        sections.back().entries.push_back({std::string(Trim(line.substr(0, equals))), std::string(value)});
+        sections.back().entries.push_back(
+            {std::string(Trim(line.substr(0, equals))), std::string(value)});
     }
     return sections;
 }
@@ -126,7 +130,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     return static_cast<DWORD>(cut.size());
 }
 
-UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue, const char* fileName) {
+UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
+                           const char* fileName) {
     char text[64];
     std::string fallback = std::to_string(defaultValue);
     GetPrivateProfileStringA(section, key, fallback.c_str(), text, sizeof text, fileName);

@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "framework/CommandLine.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"
@@ -20,6 +19,7 @@
 #include "framework/Transcript.h"
 #include "framework/WinApp.h"
 #include "framework/WindowsChoice.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework {
 
@@ -61,7 +61,6 @@ int Fail(const std::string& why) {
     return 2;
 }
 
-
 std::string BaseName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -79,7 +78,8 @@ void SetRunFailureHandler(std::function<void()> handler) {
 
 bool HasFrontEnd(const std::string& name) { return FrontEnds().count(name) != 0; }
 
-int RunApplication(int argc, char** argv, const ProgramInfo& info, const ConfigureHost& configureHost) {
+int RunApplication(int argc, char** argv, const ProgramInfo& info,
+                   const ConfigureHost& configureHost) {
     SetDiagnosticsPrefix(info.name);
     const std::optional<std::vector<std::string>> args = platform::ProgramArguments(argc, argv);
     if (!args) return Fail("the command line cannot be read in code page 932");
@@ -98,7 +98,8 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
         return 0;
     }
     if (o.version) {
-        std::printf("%s %s %s\n", info.name.c_str(), cp932::ToUtf8Lossy(info.product).c_str(), info.version.c_str());
+        std::printf("%s %s %s\n", info.name.c_str(), cp932::ToUtf8Lossy(info.product).c_str(),
+                    info.version.c_str());
         return 0;
     }
 
@@ -106,7 +107,8 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
     if (ui == "auto")
         // The terminal front end draws on the terminal itself, so a redirected standard output
         // does not stand in its way.
-        ui = !o.script && HasFrontEnd("tty") && platform::StandardInputIsTerminal() ? "tty" : "script";
+        ui = !o.script && HasFrontEnd("tty") && platform::StandardInputIsTerminal() ? "tty"
+                                                                                    : "script";
     if (!HasFrontEnd(ui)) return Fail("this build has no " + ui + " front end");
 
     std::string commandLine;
@@ -146,7 +148,9 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info, const Configu
         std::string error;
         std::unique_ptr<FrontEnd> frontEnd = chosen.factory(o, session, error);
         if (!frontEnd)
-            return Fail(chosen.traits.errorIsWhole ? error : "the " + ui + " front end cannot start: " + error);
+            return Fail(chosen.traits.errorIsWhole
+                            ? error
+                            : "the " + ui + " front end cannot start: " + error);
         session.SetFrontEnd(std::move(frontEnd));
     }
 

@@ -77,14 +77,16 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
     };
     std::string error;
     // The environment first; the command line adds to it and wins.
-    auto take = [&](const OptionRegistration& option, const std::string& value, const std::string& from) {
+    auto take = [&](const OptionRegistration& option, const std::string& value,
+                    const std::string& from) {
         std::string why = option.check ? option.check(value, from) : std::string();
         if (why.empty()) o.registered[option.name] = value;
         return why;
     };
     for (const OptionRegistration& option : registered)
         if (auto value = option.variable.empty() ? std::nullopt : fromEnv(option.variable.c_str()))
-            if (std::string why = take(option, *value, option.variable); !why.empty()) return fail(why);
+            if (std::string why = take(option, *value, option.variable); !why.empty())
+                return fail(why);
     o.ui = fromEnv("FSEXPORT_UI").value_or("auto");
     o.script = fromEnv("FSEXPORT_SCRIPT");
     o.transcript = fromEnv("FSEXPORT_TRANSCRIPT");
@@ -141,10 +143,14 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
         }
         if (option != nullptr) {
             if (std::string why = take(*option, value, "--" + name); !why.empty()) return fail(why);
-        } else if (name == "ui") o.ui = value;
-        else if (name == "script") o.script = value;
-        else if (name == "transcript") o.transcript = value;
-        else if (name == "windows") o.windows = value;
+        } else if (name == "ui")
+            o.ui = value;
+        else if (name == "script")
+            o.script = value;
+        else if (name == "transcript")
+            o.transcript = value;
+        else if (name == "windows")
+            o.windows = value;
         else if (name == "drive") {
             auto d = platform::ParseDriveOption(value, error);
             if (!d) return fail("--drive: " + error);
@@ -155,12 +161,14 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
             o.shares.push_back(*s);
         }
     }
-    if (o.ui != "auto" && o.ui != "tty" && o.ui != "script") return fail("--ui takes auto, tty or script, not \"" + o.ui + "\"");
+    if (o.ui != "auto" && o.ui != "tty" && o.ui != "script")
+        return fail("--ui takes auto, tty or script, not \"" + o.ui + "\"");
     if (realWindows && o.windows != "real" && o.windows != "model")
         return fail("--windows takes real or model, not \"" + o.windows + "\"");
     for (const OptionRegistration& option : registered)
         if (option.finish)
-            if (std::string why = option.finish(o.Registered(option.name)); !why.empty()) return fail(why);
+            if (std::string why = option.finish(o.Registered(option.name)); !why.empty())
+                return fail(why);
     result.options = std::move(o);
     return result;
 }
@@ -171,7 +179,8 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
     for (const std::string& f : frontEnds) modes += "|" + f;
     const bool tty = std::find(frontEnds.begin(), frontEnds.end(), "tty") != frontEnds.end();
     std::string text =
-        "usage: " + programName + " [options] [--] [WINDOW,MESSAGE,FUNCTION,[OUTPUT]]\n"
+        "usage: " + programName +
+        " [options] [--] [WINDOW,MESSAGE,FUNCTION,[OUTPUT]]\n"
         "Exports the selected data set of the company store as one Shift_JIS XML report, with\n"
         "the months, the equity statement and the output file chosen in the conditions dialog.\n"
         "WINDOW,MESSAGE,FUNCTION,OUTPUT is the host's command line: the program then reports\n"
@@ -183,7 +192,8 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
     const std::string uiOption = "  --ui " + modes;
     text += uiOption + std::string(uiOption.size() < 35 ? 35 - uiOption.size() : 1, ' ') +
             "the front end [FSEXPORT_UI]\n";
-    text += tty ? "                                   (auto: tty on a terminal unless a script is given)\n"
+    text += tty ? "                                   (auto: tty on a terminal unless a script is "
+                  "given)\n"
                 : "                                   (this build has the script front end only)\n";
     text +=
         "  --script FILE                    the script, - for standard input [FSEXPORT_SCRIPT]\n"
@@ -194,16 +204,21 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "                                   ramdisk or unknown; Z: is / unless mapped\n"
         "  --share \\\\SERVER\\SHARE=DIR[,ro]  map a network share [FSEXPORT_SHARES, likewise]\n" +
         platform::PathOptionsUsageNote() +
-        std::string(platform::HasRealWindows()
-                        ? "  --windows real|model             real windows, or the portable window model\n"
-                          "                                   [FSEXPORT_WINDOWS] (default real)\n"
+        std::string(
+            platform::HasRealWindows()
+                ? "  --windows real|model             real windows, or the portable window model\n"
+                  "                                   [FSEXPORT_WINDOWS] (default real)\n"
+                : "") +
+        std::string(tty ? "  --no-mouse                       the terminal leaves the mouse alone "
+                          "[FSEXPORT_NO_MOUSE]\n"
                         : "") +
-        std::string(tty ? "  --no-mouse                       the terminal leaves the mouse alone [FSEXPORT_NO_MOUSE]\n" : "") +
         "  --help, --version\n"
         "\n"
-        "QuorvinDef.ini and SUPPORT.INF are read from the program's folder. Unless the store names\n"
+        "QuorvinDef.ini and SUPPORT.INF are read from the program's folder. Unless the store "
+        "names\n"
         "host folders, the settings are remembered in ${XDG_CONFIG_HOME:-~/.config}/fsexport/" +
-        programName + ".env\n"
+        programName +
+        ".env\n"
         "and the output folder offered is ${XDG_DOCUMENTS_DIR:-~/Documents}.\n"
         "Exit status: 0 the report was written; 1 no report (cancelled, refused, failed, or a\n"
         "store that cannot be opened); 2 bad options, an unreadable script or transcript, a\n"

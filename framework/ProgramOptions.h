@@ -80,8 +80,9 @@ struct OptionsResult {
 };
 
 // args without the program's name.
-OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const Environment& env,
-                                  const std::vector<OptionRegistration>& registered = RegisteredOptions());
+OptionsResult ParseProgramOptions(
+    const std::vector<std::string>& args, const Environment& env,
+    const std::vector<OptionRegistration>& registered = RegisteredOptions());
 
 // The usage text of --help; frontEnds are the front ends this build has ("script", "tty"), so
 // that the text offers only those.

@@ -17,7 +17,7 @@
 namespace fsx::framework {
 
 class Session {
-public:
+  public:
     // Becomes the current session until destroyed (sessions nest).
     Session();
     explicit Session(std::unique_ptr<FrontEnd> frontEnd);
@@ -65,7 +65,7 @@ public:
         if (status > exitStatus_) exitStatus_ = status;
     }
 
-private:
+  private:
     // The session that runs headless when no other is current; made on first use.
     static Session& Headless();
     static Session* current_;

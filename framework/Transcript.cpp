@@ -5,10 +5,10 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/Session.h"
 #include "framework/WindowModel.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework {
 
@@ -20,23 +20,32 @@ Json Text(const std::string& cp932) { return cp932::ToUtf8Lossy(cp932); }
 
 Json Window(WindowRef ref) {
     switch (ref.kind) {
-        case WindowRef::Kind::Program: return ref.templateId;
-        case WindowRef::Kind::Host: return "host";
-        case WindowRef::Kind::None: break;
+        case WindowRef::Kind::Program:
+            return ref.templateId;
+        case WindowRef::Kind::Host:
+            return "host";
+        case WindowRef::Kind::None:
+            break;
     }
     return nullptr;
 }
 
 const char* AnswerName(int answer) {
     switch (answer) {
-        case IDYES: return "yes";
-        case IDNO: return "no";
-        case IDCANCEL: return "cancel";
-        default: return "ok";
+        case IDYES:
+            return "yes";
+        case IDNO:
+            return "no";
+        case IDCANCEL:
+            return "cancel";
+        default:
+            return "ok";
     }
 }
 
-std::int32_t Signed32(std::uint64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t Signed32(std::uint64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 }  // namespace
 
@@ -116,7 +125,8 @@ void Transcript::EnableChanged(WindowRef window, const Control* control, bool en
 }
 
 void Transcript::CaptionChanged(const DialogWindow& dialog) {
-    Write(Json{{"event", "caption"}, {"window", dialog.TemplateId()}, {"text", Text(dialog.Title())}});
+    Write(Json{
+        {"event", "caption"}, {"window", dialog.TemplateId()}, {"text", Text(dialog.Title())}});
 }
 
 void Transcript::DialogEnded(const DialogWindow& dialog, int code) {

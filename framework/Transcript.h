@@ -14,7 +14,7 @@ namespace fsx::framework {
 class Session;
 
 class Transcript final : public EventObserver {
-public:
+  public:
     // Registers itself with the session until destroyed.
     Transcript(Session& session, std::ostream& out);
     ~Transcript() override;
@@ -38,7 +38,7 @@ public:
     // incomplete, and RunApplication ends the run as after a platform error.
     const std::optional<std::string>& Failure() const { return failure_; }
 
-private:
+  private:
     template <class Json>
     void Write(const Json& object);
     Session& session_;

@@ -41,7 +41,8 @@ void AfxEnableControlContainer() {}
 int AfxMessageBox(const std::string& text, UINT type, UINT) {
     if ((type & MB_ICONMASK) == 0) {
         UINT buttons = type & MB_TYPEMASK;
-        type |= (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? MB_ICONQUESTION : MB_ICONEXCLAMATION;
+        type |= (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) ? MB_ICONQUESTION
+                                                                   : MB_ICONEXCLAMATION;
     }
     CWinApp* app = AfxGetApp();
     const char* caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";

@@ -12,7 +12,7 @@
 class CWnd;
 
 class CWinApp {
-public:
+  public:
     explicit CWinApp(const char* appName = nullptr);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
@@ -54,7 +54,7 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
 
 // The wait cursor while the object lives.
 class CWaitCursor {
-public:
+  public:
     CWaitCursor();
     ~CWaitCursor();
     CWaitCursor(const CWaitCursor&) = delete;

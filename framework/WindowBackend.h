@@ -19,7 +19,7 @@ class Control;
 class DialogWindow;
 
 class WindowBackend {
-public:
+  public:
     virtual ~WindowBackend() = default;
     // The dialog and its controls were made in the model (before its initialisation).
     virtual void Created(DialogWindow& dialog) = 0;

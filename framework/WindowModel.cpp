@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/DialogManager.h"
 #include "framework/HostWindow.h"
 #include "framework/KeyState.h"
@@ -10,6 +9,7 @@
 #include "framework/Session.h"
 #include "framework/WindowStyles.h"
 #include "framework/WindowsChoice.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework {
 
@@ -98,7 +98,8 @@ std::size_t DialogWindow::IndexOf(const Control& c) const {
 
 // ---- WindowSystem ----
 
-WindowSystem::WindowSystem(Session& session) : session_(session), backend_(platform::MakeWindowBackend(*this)) {}
+WindowSystem::WindowSystem(Session& session)
+    : session_(session), backend_(platform::MakeWindowBackend(*this)) {}
 WindowSystem::~WindowSystem() = default;
 
 HWND WindowSystem::NewHandle() {
@@ -180,7 +181,9 @@ DialogWindow* WindowSystem::ActiveDialog() const {
     return nullptr;
 }
 
-DialogWindow* WindowSystem::WaitingDialog() const { return modal_.empty() ? nullptr : modal_.back(); }
+DialogWindow* WindowSystem::WaitingDialog() const {
+    return modal_.empty() ? nullptr : modal_.back();
+}
 
 // ---- focus events ----
 
@@ -227,8 +230,10 @@ void WindowSystem::ShowDialog(DialogWindow& dialog) {
     session_.Notify([&](EventObserver& o) { o.DialogShown(dialog); });
     // The focus that the dialog shows with is part of the dialog event.
     FocusState now = CurrentFocus();
-    if (now.dialog == dialog.Handle()) lastFocus_ = now;
-    else NoteFocus();
+    if (now.dialog == dialog.Handle())
+        lastFocus_ = now;
+    else
+        NoteFocus();
 }
 
 void WindowSystem::FinishInitialisation(DialogWindow& dialog, bool setDefaultFocus) {
@@ -327,7 +332,8 @@ bool WindowSystem::Show(HWND h, int command) {
     }
     if (DialogWindow* d = FindDialog(h)) {
         bool was = d->visible_;
-        if (show) ShowDialog(*d);
+        if (show)
+            ShowDialog(*d);
         else if (was) {
             d->visible_ = false;
             Changed(*d);
@@ -380,7 +386,8 @@ HWND WindowSystem::SetParent(HWND child, HWND parent) {
     } else {
         foreignNumbers_.insert(NumberFromHwnd(child));
     }
-    if (parent != nullptr && !IsProgramWindow(parent)) foreignNumbers_.insert(NumberFromHwnd(parent));
+    if (parent != nullptr && !IsProgramWindow(parent))
+        foreignNumbers_.insert(NumberFromHwnd(parent));
     WindowRef w = RefOf(child), p = RefOf(parent);
     session_.Notify([&](EventObserver& o) { o.ParentChanged(w, p); });
     if (HostWindowCalls* calls = CurrentHostWindowCalls(); calls != nullptr && hostParent)
@@ -484,7 +491,8 @@ LRESULT WindowSystem::SendOther(HWND h, UINT message, WPARAM wParam, LPARAM lPar
                 target = FindControl(reinterpret_cast<HWND>(wParam));
             else
                 target = DialogManager::NextTabStop(*d, d->focus_, wParam != 0);
-            if (target != nullptr && &target->Dialog() == d) FocusControl(*target, FocusHow::Keyboard);
+            if (target != nullptr && &target->Dialog() == d)
+                FocusControl(*target, FocusHow::Keyboard);
             return 0;
         }
         default:
@@ -522,12 +530,14 @@ LRESULT WindowSystem::SendToControl(Control& c, UINT message, WPARAM wParam, LPA
                 return 0;
             }
             std::size_t s = std::min<std::size_t>(static_cast<std::size_t>(start), len);
-            std::size_t e = end < 0 ? len : std::min<std::size_t>(static_cast<std::size_t>(end), len);
+            std::size_t e =
+                end < 0 ? len : std::min<std::size_t>(static_cast<std::size_t>(end), len);
             SetSelection(c, CharStartAtOrBefore(c.text_, s), CharStartAtOrBefore(c.text_, e));
             return 0;
         }
         case EM_GETSEL: {
-            auto s = static_cast<DWORD>(c.SelectionStart()), e = static_cast<DWORD>(c.SelectionEnd());
+            auto s = static_cast<DWORD>(c.SelectionStart()),
+                 e = static_cast<DWORD>(c.SelectionEnd());
             if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = s;
             if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = e;
             return static_cast<LRESULT>(MAKELPARAM(s, e));
@@ -555,7 +565,8 @@ LRESULT WindowSystem::SendProgressMessage(Control& c, UINT message, WPARAM wPara
     switch (message) {
         case PBM_SETRANGE:
         case PBM_SETRANGE32: {
-            LRESULT previous = MAKELPARAM(static_cast<unsigned>(c.low_), static_cast<unsigned>(c.high_));
+            LRESULT previous =
+                MAKELPARAM(static_cast<unsigned>(c.low_), static_cast<unsigned>(c.high_));
             if (message == PBM_SETRANGE) {
                 c.low_ = LOWORD(static_cast<std::uintptr_t>(lParam));
                 c.high_ = HIWORD(static_cast<std::uintptr_t>(lParam));
@@ -697,8 +708,9 @@ std::optional<std::string> WindowSystem::ShowFileDialog(const FileDialogRequest&
     ++boxDepth_;
     lastFocus_ = CurrentFocus();
     NativeBoxes* native = CurrentNativeBoxes();
-    std::optional<std::string> result = native != nullptr ? native->ShowFileDialog(request, session_.Person())
-                                                          : session_.Person().AnswerFileDialog(request);
+    std::optional<std::string> result = native != nullptr
+                                            ? native->ShowFileDialog(request, session_.Person())
+                                            : session_.Person().AnswerFileDialog(request);
     session_.Notify([&](EventObserver& o) { o.FileDialogClosed(request, result); });
     --boxDepth_;
     NoteFocus();
@@ -707,7 +719,8 @@ std::optional<std::string> WindowSystem::ShowFileDialog(const FileDialogRequest&
 
 SHORT WindowSystem::KeyState(int virtualKey) const {
     if (held_ == nullptr) return 0;
-    bool down = (virtualKey == VK_SHIFT && held_->shift) || (virtualKey == VK_CONTROL && held_->ctrl) ||
+    bool down = (virtualKey == VK_SHIFT && held_->shift) ||
+                (virtualKey == VK_CONTROL && held_->ctrl) ||
                 (virtualKey == VK_MENU && held_->alt) || virtualKey == held_->key;
     return down ? static_cast<SHORT>(-128) : 0;
 }

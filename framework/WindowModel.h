@@ -27,8 +27,8 @@
 #include "framework/Events.h"
 #include "framework/FrontEnd.h"
 #include "framework/Messages.h"
-#include "framework/WindowBackend.h"
 #include "framework/WinTypes.h"
+#include "framework/WindowBackend.h"
 
 namespace fsx::framework {
 
@@ -39,7 +39,7 @@ class WindowSystem;
 // The program's side of a dialog: its key filter, its command handler and its close box. The
 // framework's CDialog implements it.
 class DialogHandler {
-public:
+  public:
     virtual ~DialogHandler() = default;
     // Sees every input message first; true when it consumed the message.
     virtual bool FilterMessage(MSG& message) = 0;
@@ -50,7 +50,7 @@ public:
 };
 
 class Control {
-public:
+  public:
     Control(DialogWindow& dialog, const ControlTemplate& t, HWND handle);
 
     HWND Handle() const { return handle_; }
@@ -77,7 +77,9 @@ public:
     std::size_t SelectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
     std::size_t SelectionEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
     std::size_t Caret() const { return caret_; }
-    bool WholeTextSelected() const { return SelectionStart() == 0 && SelectionEnd() == text_.size(); }
+    bool WholeTextSelected() const {
+        return SelectionStart() == 0 && SelectionEnd() == text_.size();
+    }
     std::size_t Limit() const { return limit_; }
     bool DigitsOnly() const;
 
@@ -87,7 +89,7 @@ public:
     int Step() const { return step_; }
     int Position() const { return position_; }
 
-private:
+  private:
     friend class WindowSystem;
     friend class DialogManager;
 
@@ -108,7 +110,7 @@ private:
 };
 
 class DialogWindow {
-public:
+  public:
     DialogWindow(const DialogTemplate& t, HWND handle, HWND parent, DialogHandler* handler);
 
     HWND Handle() const { return handle_; }
@@ -129,7 +131,7 @@ public:
     Control* Focus() const { return focus_; }
     std::size_t IndexOf(const Control& c) const;
 
-private:
+  private:
     friend class WindowSystem;
     friend class DialogManager;
 
@@ -152,7 +154,7 @@ private:
 enum class FocusHow { Program, Keyboard, Mouse };
 
 class WindowSystem {
-public:
+  public:
     explicit WindowSystem(Session& session);
     ~WindowSystem();
     WindowSystem(const WindowSystem&) = delete;
@@ -203,7 +205,8 @@ public:
             if (Control* c = FindControl(h)) {
                 const LRESULT result = SendProgressMessage(*c, message, wParam, lParam);
                 // Every message that changes a bar reaches the real one too.
-                if (backend_ && message <= PBM_SETRANGE32) backend_->ProgressMessage(*c, message, wParam, lParam);
+                if (backend_ && message <= PBM_SETRANGE32)
+                    backend_->ProgressMessage(*c, message, wParam, lParam);
                 return result;
             }
         }
@@ -236,7 +239,7 @@ public:
 
     Session& GetSession() const { return session_; }
 
-private:
+  private:
     struct FocusState {
         HWND dialog = nullptr;
         HWND control = nullptr;

@@ -4,11 +4,11 @@
 #include <map>
 #include <memory>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/Session.h"
 #include "framework/WinApp.h"
+#include "framework/cp932/Cp932.h"
 
 namespace {
 
@@ -134,7 +134,8 @@ BOOL CWnd::DestroyWindow() {
     // The wrappers of the dialog's controls let go of their handles, as the window goes.
     if (fsx::framework::DialogWindow* d = Windows().FindDialog(h)) {
         for (const auto& c : d->Controls()) {
-            if (auto it = Permanent().find(c->Handle()); it != Permanent().end()) it->second->Detach();
+            if (auto it = Permanent().find(c->Handle()); it != Permanent().end())
+                it->second->Detach();
             Temporary().erase(c->Handle());
         }
     }
@@ -146,7 +147,9 @@ BOOL CWnd::DestroyWindow() {
 
 // ---- Win32 functions ----
 
-BOOL EnableWindow(HWND h, BOOL enable) { return Windows().Enable(h, enable != FALSE) ? TRUE : FALSE; }
+BOOL EnableWindow(HWND h, BOOL enable) {
+    return Windows().Enable(h, enable != FALSE) ? TRUE : FALSE;
+}
 BOOL IsWindowEnabled(HWND h) { return Windows().IsEnabled(h) ? TRUE : FALSE; }
 BOOL IsWindow(HWND h) { return h != nullptr; }
 BOOL ShowWindow(HWND h, int command) { return Windows().Show(h, command) ? TRUE : FALSE; }

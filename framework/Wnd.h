@@ -16,7 +16,7 @@
 #include "framework/WinTypes.h"
 
 class CWnd {
-public:
+  public:
     CWnd() = default;
     virtual ~CWnd();
     CWnd(const CWnd&) = delete;

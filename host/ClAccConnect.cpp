@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/MessageBox.h"
+#include "framework/cp932/Cp932.h"
 #include "host/CompanyLoader.h"
 #include "host/HostState.h"
 

@@ -5,12 +5,12 @@
 #include "framework/WinTypes.h"
 
 class ClSysEnvMgr {
-public:
+  public:
     enum _AppType : int {};  // application type: 3 general edition, 4 care-business edition
 };
 
 class ClAccConnect {
-public:
+  public:
     // Data members in the host's order: the caption of the host's message boxes first, the
     // owner window of those boxes second.
     const char* m_caption = nullptr;
@@ -29,6 +29,6 @@ public:
     long Terminate();
     long Release();
 
-private:
+  private:
     ClAccConnect() = default;
 };

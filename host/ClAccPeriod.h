@@ -2,7 +2,7 @@
 #pragma once
 
 class ClAccPeriod {
-public:
+  public:
     ClAccPeriod() = default;
     virtual ~ClAccPeriod() = default;
     long SetPeriod(long periodStart, long periodEnd);
@@ -13,7 +13,7 @@ public:
     // day, else the following month.
     long GetAMonthByDate(long date, long* month, int mode);
 
-private:
+  private:
     long m_periodStart = 0;
     long m_periodEnd = 0;
     long m_closingDay = 31;

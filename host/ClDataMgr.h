@@ -6,17 +6,17 @@ class ClSysUser;
 class ClSetBase;
 
 class ClSetMgr {
-public:
+  public:
     virtual ~ClSetMgr() = default;
 };
 
 class ClOptLink {
-public:
+  public:
     virtual ~ClOptLink() = default;
 };
 
 class ClDataMgr {
-public:
+  public:
     static ClDataMgr* Inst();
     ClSysUser* GetSysUserObject();
     // (5, 1): the data-set object (a ClSetData); (4, 1): the consumption-tax object (a
@@ -24,15 +24,15 @@ public:
     ClSetBase* GetSetObject(long kind, int mode);
     ClSetMgr* GetSetMgr();
 
-private:
+  private:
     ClDataMgr() = default;
 };
 
 class ClLinkMgr {
-public:
+  public:
     static ClLinkMgr* Inst();
     ClOptLink* GetOptLink();
 
-private:
+  private:
     ClLinkMgr() = default;
 };

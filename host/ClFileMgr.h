@@ -2,7 +2,7 @@
 #pragma once
 
 class ClFileMgr {
-public:
+  public:
     enum _FolderType : int {
         _FolderType_Output = 0,    // default folder for output files
         _FolderType_Settings = 1,  // folder of the program's settings file
@@ -13,6 +13,6 @@ public:
     // the host; valid for the program's lifetime.
     const char* GetAppFolderPath(_FolderType type);
 
-private:
+  private:
     ClFileMgr() = default;
 };

@@ -10,7 +10,7 @@
 class ClRuleBase : public fsx::host::DataSetAttachment {};
 
 class ClRuleKamoku : public ClRuleBase {
-public:
+  public:
     enum _RuleKamokuSumType_Base : int {};
     enum _RuleKamokuSumType_Bmn : int {};
     enum _RuleKamokuSumType_Disptype : int {};
@@ -29,7 +29,7 @@ public:
     long MoveNext(StKAMOKUSUMINFO* record);
     long MoveFinish();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -12,7 +12,7 @@ enum _SaveKessanshoDataType02_DataKind : int {
 };
 
 class ClSaveKessansho : public ClSaveBase {
-public:
+  public:
     ClSaveKessansho() = default;
     ~ClSaveKessansho() override = default;
     // 0: *buffer is a NUL-terminated text block from the task allocator, now the caller's

@@ -6,18 +6,18 @@
 class ClSetMgr;
 
 class ClSetBase {
-public:
+  public:
     virtual ~ClSetBase() = default;
     long AttachSetMgr(ClSetMgr* mgr);
     long SetCurDataID(const char* dataId);
 
-protected:
+  protected:
     ClSetMgr* m_setMgr = nullptr;
     char m_dataId[16] = {};
 };
 
 class ClSetData : public ClSetBase {
-public:
+  public:
     long GetDatCursor(unsigned long* cursor);
     long ReadyDat(unsigned long cursor, long start);
     // 0 while it delivers the next data set's record; non-zero at the end.
@@ -28,7 +28,7 @@ public:
 };
 
 class ClSetShohizei : public ClSetBase {
-public:
+  public:
     // 0: the record is filled for the current data set.
     long Get(StSHOHIZEIINFO* record);
 };

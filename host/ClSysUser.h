@@ -2,7 +2,7 @@
 #pragma once
 
 class ClSysUser {
-public:
+  public:
     virtual ~ClSysUser() = default;
     // Writes the current user's ID, NUL-terminated, into a buffer of 65 bytes.
     long GetCurUserID(char* buffer);

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
+#include "framework/cp932/Cp932.h"
 #include "store/CompanyStore.h"
 
 namespace fsx::host::detail {

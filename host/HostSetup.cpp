@@ -39,7 +39,8 @@ void Configure(const HostOptions& options) {
 }
 
 std::string DefaultStorePath(const framework::Environment& env) {
-    if (auto data = env("XDG_DATA_HOME"); data && !data->empty()) return *data + "/fsexport/company.db";
+    if (auto data = env("XDG_DATA_HOME"); data && !data->empty())
+        return *data + "/fsexport/company.db";
     return env("HOME").value_or("") + "/.local/share/fsexport/company.db";
 }
 
@@ -60,7 +61,8 @@ std::vector<framework::OptionRegistration> HostOptionRegistrations() {
     framework::OptionRegistration store{
         "store", "FSEXPORT_STORE",
         "  --store FILE                     the company store [FSEXPORT_STORE]\n"
-        "                                   (default ${XDG_DATA_HOME:-~/.local/share}/fsexport/company.db)\n",
+        "                                   (default "
+        "${XDG_DATA_HOME:-~/.local/share}/fsexport/company.db)\n",
         nullptr, [](const std::optional<std::string>& value) {
             return value && value->empty() ? std::string("--store needs a file") : std::string();
         }};
@@ -71,7 +73,8 @@ std::vector<framework::OptionRegistration> HostOptionRegistrations() {
         nullptr, nullptr};
     framework::OptionRegistration select{
         "select", "FSEXPORT_SELECT",
-        "  --select DATA_NO                 run on the data set numbered DATA_NO, as when the host\n"
+        "  --select DATA_NO                 run on the data set numbered DATA_NO, as when the "
+        "host\n"
         "                                   starts the program on it [FSEXPORT_SELECT]\n"
         "                                   (default: the data set the user has selected)\n",
         [](const std::string& value, const std::string& from) {
@@ -87,7 +90,8 @@ void RegisterHostOptions() {
         framework::RegisterOption(std::move(option));
 }
 
-HostOptions HostOptionsOf(const framework::ProgramOptions& options, const framework::Environment& env) {
+HostOptions HostOptionsOf(const framework::ProgramOptions& options,
+                          const framework::Environment& env) {
     HostOptions host;
     host.storePath = options.Registered("store").value_or(DefaultStorePath(env));
     host.user = options.Registered("user");

@@ -3,13 +3,13 @@
 //
 // The host's program options (--store, --user, --select) are registered with the framework's
 // options by RegisterHostOptions; each edition's main calls Configure once, with
-// HostOptionsOf the parsed options, before the program opens the host connection. Nothing is read here: ClAccConnect::Initiate opens the
-// store (read-only) and reads its company record (settings, users, folders, the data sets'
-// descriptors); a missing, unreadable or corrupt store, one of another schema version, or a
-// user the store does not have, makes Initiate answer non-zero with one line on stderr that
-// names the store. A data set's texts and sums are read when they are first asked for; a store
-// that fails then makes that call fail, with one line on stderr. The host never writes the
-// store.
+// HostOptionsOf the parsed options, before the program opens the host connection. Nothing is read
+// here: ClAccConnect::Initiate opens the store (read-only) and reads its company record (settings,
+// users, folders, the data sets' descriptors); a missing, unreadable or corrupt store, one of
+// another schema version, or a user the store does not have, makes Initiate answer non-zero with
+// one line on stderr that names the store. A data set's texts and sums are read when they are first
+// asked for; a store that fails then makes that call fail, with one line on stderr. The host never
+// writes the store.
 #pragma once
 
 #include <cstddef>

@@ -32,7 +32,7 @@ inline constexpr long kEndOfWalk = 1;     // WalkDat after the last data set
 // sums stay in the store until they are first asked for, so a big data set costs nothing
 // before then and nothing at all when another data set is used.
 struct DataSet {
-    StDATAINFO info{};  // the descriptor as WalkDat delivers it
+    StDATAINFO info{};          // the descriptor as WalkDat delivers it
     std::int64_t storeKey = 0;  // the data set's key in the store
     store::Faults faults;       // texts faults only once the texts are loaded
     std::uint8_t consumptionTax = 0;
@@ -44,7 +44,7 @@ struct DataSet {
 struct Company {
     std::string storePath;
     std::shared_ptr<store::StoreReader> reader;  // open while connected
-    std::string userId;  // the logged-in user, code page 932
+    std::string userId;                          // the logged-in user, code page 932
     std::int32_t selected2 = 0;
     std::map<std::string, std::pair<std::int32_t, std::int32_t>> selections;  // by user (932)
     std::int32_t initiate = 0;

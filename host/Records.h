@@ -10,17 +10,17 @@
 
 // Descriptor of one company data set (1505 bytes).
 struct StDATAINFO {
-    char dataId[16];                 // 0: NUL-terminated identifier
-    std::int32_t dataNo;             // 16
+    char dataId[16];      // 0: NUL-terminated identifier
+    std::int32_t dataNo;  // 16
     std::uint8_t reserved20[4];
-    char companyName[260];           // 24: Shift_JIS, NUL-terminated
-    std::int32_t periodStart;        // 284: yyyymmdd
-    std::int32_t periodEnd;          // 288: yyyymmdd
+    char companyName[260];     // 24: Shift_JIS, NUL-terminated
+    std::int32_t periodStart;  // 284: yyyymmdd
+    std::int32_t periodEnd;    // 288: yyyymmdd
     std::uint8_t reserved292[8];
-    std::int32_t costReportFlag;     // 300
-    std::int32_t interimFlag;        // 304
+    std::int32_t costReportFlag;  // 300
+    std::int32_t interimFlag;     // 304
     std::uint8_t reserved308[18];
-    std::int16_t introMonth;         // 326: 99 marks past-results data
+    std::int16_t introMonth;  // 326: 99 marks past-results data
     std::uint8_t reserved328[548];
     std::uint8_t companiesActLevel;  // 876
     std::uint8_t reserved877[628];
@@ -28,15 +28,15 @@ struct StDATAINFO {
 
 // One condition item of the account-sum search (34 bytes).
 struct StFINDITEM {
-    std::int32_t column;      // 0: always 17
+    std::int32_t column;  // 0: always 17
     std::int16_t reserved4;
     std::int16_t comparison;  // 6: 4 first, 6 last, 1 extra single position
     std::int16_t reserved8;
-    std::int16_t valueType;   // 10: always 2
+    std::int16_t valueType;  // 10: always 2
     std::uint8_t reserved12[6];
-    std::int16_t value;       // 18: month position
+    std::int16_t value;  // 18: month position
     std::uint8_t reserved20[10];
-    std::int16_t connector;   // 30
+    std::int16_t connector;  // 30
     std::uint8_t reserved32[2];
 };
 
@@ -54,20 +54,20 @@ struct StSHOHIZEIINFO {
 // One account's sums (636 bytes).
 struct StKAMOKUSUMINFO {
     std::uint8_t reserved0[32];
-    std::int32_t accountKey;       // 32
+    std::int32_t accountKey;  // 32
     std::uint8_t reserved36[6];
-    char officialName[65];         // 42: Shift_JIS, NUL-terminated
-    char secondName[21];           // 107
-    std::int8_t rowKind;           // 128: 1 produces no figure record
+    char officialName[65];  // 42: Shift_JIS, NUL-terminated
+    char secondName[21];    // 107
+    std::int8_t rowKind;    // 128: 1 produces no figure record
     std::uint8_t reserved129;
-    std::uint8_t balanceSide;      // 130: 1 = debit side
+    std::uint8_t balanceSide;  // 130: 1 = debit side
     std::uint8_t reserved131[5];
-    std::uint32_t characterCode;   // 136
+    std::uint32_t characterCode;  // 136
     std::uint8_t reserved140[12];
-    std::int64_t debitA[15];       // 152
-    std::int64_t debitB[15];       // 272
-    std::int64_t creditA[15];      // 392
-    std::int64_t creditB[15];      // 512
+    std::int64_t debitA[15];   // 152
+    std::int64_t debitB[15];   // 272
+    std::int64_t creditA[15];  // 392
+    std::int64_t creditB[15];  // 512
     std::uint8_t reserved632[4];
 };
 

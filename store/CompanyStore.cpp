@@ -179,8 +179,8 @@ void WriteStore(const Document& document, const std::string& path) {
         throw StoreError(path + ": cannot create a new store beside it: " + error);
     }
     try {
-        Database db(DescriptorUri(replacement.Descriptor()), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
-                    DescriptorVfs());
+        Database db(DescriptorUri(replacement.Descriptor()),
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, DescriptorVfs());
         Fill(db, document);
         db.Close();
     } catch (const StoreError& e) {

@@ -45,7 +45,7 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     return platform::TruncateAt(Fd(file), static_cast<std::uint64_t>(size)) ? SQLITE_OK
-                                                                             : SQLITE_IOERR_TRUNCATE;
+                                                                            : SQLITE_IOERR_TRUNCATE;
 }
 
 // The owner of the descriptor syncs it before the file is put in place.

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -234,8 +234,7 @@ class RuleChecks {
 
     // Ids that must be unique, remembered as they come (first index of each).
     void Unique(std::unordered_map<std::string, std::size_t>& seen, const std::string& value,
-                std::size_t index, const std::string& path, const char* what,
-                const char* array) {
+                std::size_t index, const std::string& path, const char* what, const char* array) {
         auto [it, fresh] = seen.emplace(value, index);
         if (!fresh) {
             Fault(path, std::string("is also the ") + what + " of " + IndexPath(array, it->second));
@@ -707,8 +706,12 @@ class AccountStreamingBuilder : public nlohmann::json_sax<json> {
     AccountStreamingBuilder(json& root, Reader& reader, const std::vector<std::size_t>& counts)
         : tree_(root, false), reader_(reader), counts_(counts) {}
 
-    bool null() override { return Value([&](auto& to) { return to.null(); }); }
-    bool boolean(bool b) override { return Value([&](auto& to) { return to.boolean(b); }); }
+    bool null() override {
+        return Value([&](auto& to) { return to.null(); });
+    }
+    bool boolean(bool b) override {
+        return Value([&](auto& to) { return to.boolean(b); });
+    }
     bool number_integer(number_integer_t n) override {
         return Value([&](auto& to) { return to.number_integer(n); });
     }
@@ -721,7 +724,9 @@ class AccountStreamingBuilder : public nlohmann::json_sax<json> {
     bool string(string_t& text) override {
         return Value([&](auto& to) { return to.string(text); });
     }
-    bool binary(binary_t& b) override { return Value([&](auto& to) { return to.binary(b); }); }
+    bool binary(binary_t& b) override {
+        return Value([&](auto& to) { return to.binary(b); });
+    }
     bool key(string_t& key) override {
         if (account_) return account_->key(key);
         frames_.back().key = key;
@@ -785,9 +790,8 @@ class AccountStreamingBuilder : public nlohmann::json_sax<json> {
         if (!object && frames_.size() == 1 && frames_[0].object && frames_[0].key == "data_sets") {
             reader_.streamed.clear();  // a later "data_sets" replaces an earlier one
         }
-        if (!object && frames_.size() == 3 && frames_[0].object &&
-            frames_[0].key == "data_sets" && !frames_[1].object && frames_[2].object &&
-            frames_[2].key == "accounts") {
+        if (!object && frames_.size() == 3 && frames_[0].object && frames_[0].key == "data_sets" &&
+            !frames_[1].object && frames_[2].object && frames_[2].key == "accounts") {
             accounts = true;
             const std::size_t dataSet = frames_[1].count - 1;
             if (reader_.streamed.size() <= dataSet) reader_.streamed.resize(dataSet + 1);
@@ -889,11 +893,11 @@ ReadResult ReadDocument(std::string_view jsonText) {
         const std::string where = Position(jsonText, *duplicates.errorPosition);
         const std::string reason = Reason(duplicates.error);
         const std::string overflow = "number overflow parsing ";
-        result.faults.assign(
-            1, reason.rfind(overflow, 0) == 0
-                   ? "(document): " + where + ": the number " + reason.substr(overflow.size()) +
-                         " is beyond the range of the document's numbers"
-                   : "(document): not a JSON document: " + where + ": " + reason);
+        result.faults.assign(1, reason.rfind(overflow, 0) == 0
+                                    ? "(document): " + where + ": the number " +
+                                          reason.substr(overflow.size()) +
+                                          " is beyond the range of the document's numbers"
+                                    : "(document): not a JSON document: " + where + ": " + reason);
         return result;
     }
     // The second pass builds the tree and reads the accounts on the way.

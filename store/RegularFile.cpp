@@ -5,7 +5,9 @@
 
 namespace fsx::store {
 
-std::string RegularFileProblem(const std::string& path) { return platform::RegularFileProblem(path); }
+std::string RegularFileProblem(const std::string& path) {
+    return platform::RegularFileProblem(path);
+}
 
 std::string ReadRegularFile(const std::string& path) {
     std::string text, why;

@@ -81,7 +81,8 @@ int SectionNumber(std::string_view settings, std::size_t start) {
 
 std::string SectionName(std::string_view settings, std::size_t start) {
     const std::size_t close = settings.find(']', start);
-    const std::size_t end = close == std::string_view::npos || close > start + 16 ? start + 8 : close + 1;
+    const std::size_t end =
+        close == std::string_view::npos || close > start + 16 ? start + 8 : close + 1;
     return store::ShownName(settings.substr(start, end - start));
 }
 
@@ -132,11 +133,12 @@ void CheckSwitches(std::size_t index, const DataSet& d, std::vector<Warning>& ou
         why = "texts[\"0\"] has no \"Note=\" above 0";
     }
     if (settings == nullptr || !IsInputModeOnIn(Cp932(*settings))) {
-        why += std::string(why.empty() ? "" : " and ") + "texts[\"100\"] has no \"InputMode\" above 0";
+        why +=
+            std::string(why.empty() ? "" : " and ") + "texts[\"100\"] has no \"InputMode\" above 0";
     }
     if (why.empty()) return;
-    out.push_back({index, TextPath(index, d, kNotesText) + ": holds notes, but none are exported: " +
-                              why});
+    out.push_back(
+        {index, TextPath(index, d, kNotesText) + ": holds notes, but none are exported: " + why});
 }
 
 void CheckNoteIds(std::size_t index, const DataSet& d, std::vector<Warning>& out) {

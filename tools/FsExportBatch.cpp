@@ -49,7 +49,7 @@ std::string LocalTime() {
 
 // The processes of the runs now going, so that a second Ctrl+C can end them.
 class RunningChildren {
-public:
+  public:
     void Add(pid_t pid) {
         std::lock_guard<std::mutex> lock(mutex_);
         pids_.insert(pid);
@@ -69,7 +69,7 @@ public:
         return pids_.size();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::set<pid_t> pids_;
     bool ending_ = false;
@@ -98,15 +98,18 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(options.outDir, ec);
     if (ec || !fs::is_directory(options.outDir)) {
-        return Fail(1, "cannot make the folder " + options.outDir + (ec ? ": " + ec.message() : ": a file is in the way"));
+        return Fail(1, "cannot make the folder " + options.outDir +
+                           (ec ? ": " + ec.message() : ": a file is in the way"));
     }
     const std::string storePath = fs::absolute(options.storePath).string();
     const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
     const Tools tools = ToolsBeside(fs::path(self).parent_path().string(), options.edition);
     if (::access(tools.program.c_str(), X_OK) != 0) {
-        return Fail(1, "there is no " + options.edition + " beside fsexport-batch (" + tools.program + ")");
+        return Fail(
+            1, "there is no " + options.edition + " beside fsexport-batch (" + tools.program + ")");
     }
-    if (auto folder = store.host.folders.find(1); folder != store.host.folders.end() && !folder->second.empty()) {
+    if (auto folder = store.host.folders.find(1);
+        folder != store.host.folders.end() && !folder->second.empty()) {
         std::fprintf(stderr,
                      "fsexport-batch: warning: the store names the settings folder %s: every run "
                      "remembers its settings there, not in its own run folder\n",
@@ -130,7 +133,8 @@ int main(int argc, char** argv) {
     std::mutex doneMutex;
     std::condition_variable doneSignal;
     RunningChildren children;
-    const ChildWatch watch{[&](pid_t pid) { children.Add(pid); }, [&](pid_t pid) { children.Remove(pid); }};
+    const ChildWatch watch{[&](pid_t pid) { children.Add(pid); },
+                           [&](pid_t pid) { children.Remove(pid); }};
 
     const std::size_t workers = std::min<std::size_t>(options.jobs, total);
     active = workers;
@@ -161,7 +165,9 @@ int main(int argc, char** argv) {
             const int n = interruptions.load();
             if (n >= 1 && !stopNoted) {
                 stopNoted = true;
-                progress.Note("stopping: no further runs start, the running ones end (Ctrl+C again ends them)");
+                progress.Note(
+                    "stopping: no further runs start, the running ones end (Ctrl+C again ends "
+                    "them)");
             }
             if (n >= 2 && !endNoted) {
                 endNoted = true;
@@ -185,10 +191,12 @@ int main(int argc, char** argv) {
     info.html = options.html;
     info.notStarted = total - rows.size();
     std::string error;
-    if (!WriteSummary(options.outDir, rows, info, error)) return Fail(1, "cannot write the summary: " + error);
+    if (!WriteSummary(options.outDir, rows, info, error))
+        return Fail(1, "cannot write the summary: " + error);
     std::size_t good = 0;
     for (const SummaryRow& r : rows) good += r.record.Good(options.html);
-    std::fprintf(stderr, "fsexport-batch: %zu of %zu data sets written and checked%s; %s/summary.html\n", good,
-                 total, info.notStarted > 0 ? " (stopped)" : "", options.outDir.c_str());
+    std::fprintf(stderr,
+                 "fsexport-batch: %zu of %zu data sets written and checked%s; %s/summary.html\n",
+                 good, total, info.notStarted > 0 ? " (stopped)" : "", options.outDir.c_str());
     return good == total ? 0 : 1;
 }

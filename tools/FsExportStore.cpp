@@ -136,7 +136,8 @@ void List(const Document& doc) {
 
 int main(int argc, char** argv) {
     // UTF-8 on every platform (on Windows from the process's command line).
-    const std::optional<std::vector<std::string>> arguments = fsx::platform::ProgramArguments(argc, argv);
+    const std::optional<std::vector<std::string>> arguments =
+        fsx::platform::ProgramArguments(argc, argv);
     if (!arguments) {
         std::fputs("fsexport-store: the command line cannot be read in code page 932\n", stderr);
         return 2;

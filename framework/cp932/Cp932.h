@@ -49,7 +49,7 @@ SplitPath SplitPathParts(std::string_view path);
 
 // Conversion errors name the offending byte offset or character.
 class ConversionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -71,8 +71,8 @@ std::string ToFullWidth(std::string_view cp932);
 
 // A UTF-8 literal of the source converted once to code page 932, e.g. FSX_SJ("決算書").
 // Every Japanese text of the program is written this way, so that sources stay UTF-8.
-#define FSX_SJ(utf8)                                                         \
-    ([]() -> const std::string& {                                            \
+#define FSX_SJ(utf8)                                                        \
+    ([]() -> const std::string& {                                           \
         static const std::string converted_ = ::fsx::cp932::FromUtf8(utf8); \
-        return converted_;                                                   \
+        return converted_;                                                  \
     }())

@@ -15,8 +15,8 @@
 #include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
 #include "framework/PlatformCommon.h"
-#include "framework/posix/PosixErrors.h"
 #include "framework/Win32Files.h"
+#include "framework/posix/PosixErrors.h"
 
 namespace fsx::platform {
 namespace {

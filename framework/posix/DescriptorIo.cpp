@@ -38,7 +38,9 @@ bool WriteAt(int fd, const void* buffer, std::size_t count, std::uint64_t offset
     return true;
 }
 
-bool TruncateAt(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
+bool TruncateAt(int fd, std::uint64_t size) {
+    return ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
 
 std::optional<std::uint64_t> SizeOf(int fd) {
     struct stat st {};

@@ -12,8 +12,8 @@
 #include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
 #include "framework/PlatformCommon.h"
-#include "framework/posix/PosixErrors.h"
 #include "framework/Win32Files.h"
+#include "framework/posix/PosixErrors.h"
 
 namespace {
 
@@ -32,10 +32,12 @@ std::map<FileKey, std::vector<OpenEntry>>& OpenFiles() {
 bool Reads(UINT access) { return access == CFile::modeRead || access == CFile::modeReadWrite; }
 bool Writes(UINT access) { return access == CFile::modeWrite || access == CFile::modeReadWrite; }
 bool DeniesRead(UINT share) {
-    return share == CFile::shareCompat || share == CFile::shareExclusive || share == CFile::shareDenyRead;
+    return share == CFile::shareCompat || share == CFile::shareExclusive ||
+           share == CFile::shareDenyRead;
 }
 bool DeniesWrite(UINT share) {
-    return share == CFile::shareCompat || share == CFile::shareExclusive || share == CFile::shareDenyWrite;
+    return share == CFile::shareCompat || share == CFile::shareExclusive ||
+           share == CFile::shareDenyWrite;
 }
 
 bool Conflicts(const OpenEntry& a, UINT access, UINT share) {
@@ -59,8 +61,10 @@ BOOL StatusOf(const fsx::platform::ResolvedPath& r, CFileStatus& status) {
     status.m_atime = st.st_atime;
     status.m_size = S_ISDIR(st.st_mode) ? 0 : static_cast<ULONGLONG>(st.st_size);
     BYTE attribute = 0;
-    if (S_ISDIR(st.st_mode)) attribute |= FILE_ATTRIBUTE_DIRECTORY;
-    else if (r.readOnly || fsx::platform::HasReadOnlyAttribute(st)) attribute |= FILE_ATTRIBUTE_READONLY;
+    if (S_ISDIR(st.st_mode))
+        attribute |= FILE_ATTRIBUTE_DIRECTORY;
+    else if (r.readOnly || fsx::platform::HasReadOnlyAttribute(st))
+        attribute |= FILE_ATTRIBUTE_READONLY;
     status.m_attribute = attribute;
     status.m_szFullName = r.windows;
     return TRUE;
@@ -138,7 +142,8 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
 
 UINT CFile::Read(void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
-    if (!Reads(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
+    if (!Reads(flags_ & 0x3))
+        throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
     Drain();
     UINT done = 0;
     auto* out = static_cast<char*>(buffer);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "framework/AsciiText.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/Win32Files.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::platform {
 
@@ -232,7 +232,8 @@ std::optional<std::string> PathMapping::ToWindows(const fs::path& posix) const {
     for (const DriveMapping& d : drives_) consider(d.directory, std::string(1, d.letter) + ":\\");
     for (const ShareMapping& s : shares_) {
         try {
-            consider(s.directory, "\\\\" + cp932::FromUtf8(s.server) + "\\" + cp932::FromUtf8(s.share) + "\\");
+            consider(s.directory,
+                     "\\\\" + cp932::FromUtf8(s.server) + "\\" + cp932::FromUtf8(s.share) + "\\");
         } catch (const cp932::ConversionError&) {
         }
     }
@@ -248,8 +249,9 @@ UINT PathMapping::DriveType(std::string_view root) const {
         return here.path ? here.path->driveType : DRIVE_NO_ROOT_DIR;
     }
     ResolveResult r = Resolve(root);
-    bool rootOnly = r.path && r.path->isRoot &&
-                    (root.size() <= 3 || (root.size() > 2 && IsSeparator(root[0]) && IsSeparator(root[1])));
+    bool rootOnly =
+        r.path && r.path->isRoot &&
+        (root.size() <= 3 || (root.size() > 2 && IsSeparator(root[0]) && IsSeparator(root[1])));
     if (!rootOnly) return DRIVE_NO_ROOT_DIR;
     return r.path->driveType;
 }
@@ -371,8 +373,8 @@ std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string
     DriveMapping d;
     d.letter = letter;
     std::string dir(entry.substr(2));
-    static const std::vector<std::string> kWords = {"fixed", "removable", "remote", "cdrom",
-                                                    "ramdisk", "unknown", "ro"};
+    static const std::vector<std::string> kWords = {"fixed",   "removable", "remote", "cdrom",
+                                                    "ramdisk", "unknown",   "ro"};
     std::vector<std::string> words = TrailingWords(dir, kWords);
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
@@ -387,7 +389,7 @@ std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string
                 error = "one drive type in " + quoted;
                 return std::nullopt;
             }
-            d.type = w == "fixed" ? DRIVE_FIXED
+            d.type = w == "fixed"       ? DRIVE_FIXED
                      : w == "removable" ? DRIVE_REMOVABLE
                      : w == "remote"    ? DRIVE_REMOTE
                      : w == "cdrom"     ? DRIVE_CDROM

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/FileAttributes.h"
 #include "framework/PathMapping.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/posix/PosixErrors.h"
 
 namespace {
@@ -72,7 +72,8 @@ std::size_t RootLength(std::string_view p, bool withShareBackslash) {
         if (share == std::string_view::npos) return p.size();
         return withShareBackslash ? share + 1 : share;
     }
-    if (p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && p[2] == '\\')
+    if (p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' &&
+        p[2] == '\\')
         return 3;
     if (!p.empty() && p[0] == '\\') return 1;
     return 0;
@@ -148,7 +149,8 @@ BOOL MoveFileExA(const char* from, const char* to, DWORD flags) {
             return FALSE;
         }
     }
-    if (::rename(a->posix.c_str(), b->posix.c_str()) != 0) return FailErrno(errno, ERROR_PATH_NOT_FOUND);
+    if (::rename(a->posix.c_str(), b->posix.c_str()) != 0)
+        return FailErrno(errno, ERROR_PATH_NOT_FOUND);
     return TRUE;
 }
 

@@ -9,6 +9,8 @@ bool HasRealWindows() { return false; }
 
 void ShowRealWindows(bool) {}
 
-std::unique_ptr<framework::WindowBackend> MakeWindowBackend(framework::WindowSystem&) { return nullptr; }
+std::unique_ptr<framework::WindowBackend> MakeWindowBackend(framework::WindowSystem&) {
+    return nullptr;
+}
 
 }  // namespace fsx::platform

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "framework/AsciiText.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/KeyState.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework::script {
 
@@ -30,19 +30,23 @@ std::optional<KeyStroke> ParseKey(std::string_view name) {
         std::size_t plus = name.find('+');
         if (plus == std::string_view::npos || plus == 0 || plus + 1 >= name.size()) break;
         std::string_view modifier = name.substr(0, plus);
-        if (EqualsNoCase(modifier, "Shift")) k.shift = true;
-        else if (EqualsNoCase(modifier, "Ctrl")) k.ctrl = true;
-        else if (EqualsNoCase(modifier, "Alt")) k.alt = true;
-        else return std::nullopt;
+        if (EqualsNoCase(modifier, "Shift"))
+            k.shift = true;
+        else if (EqualsNoCase(modifier, "Ctrl"))
+            k.ctrl = true;
+        else if (EqualsNoCase(modifier, "Alt"))
+            k.alt = true;
+        else
+            return std::nullopt;
         name.remove_prefix(plus + 1);
     }
     static const struct {
         const char* name;
         int key;
-    } kKeys[] = {{"Enter", VK_RETURN}, {"Esc", VK_ESCAPE},     {"Escape", VK_ESCAPE},
-                 {"Tab", VK_TAB},      {"Space", VK_SPACE},    {"Backspace", VK_BACK},
-                 {"Delete", VK_DELETE}, {"Home", VK_HOME},     {"End", VK_END},
-                 {"Up", VK_UP},        {"Down", VK_DOWN},      {"Left", VK_LEFT},
+    } kKeys[] = {{"Enter", VK_RETURN},  {"Esc", VK_ESCAPE},  {"Escape", VK_ESCAPE},
+                 {"Tab", VK_TAB},       {"Space", VK_SPACE}, {"Backspace", VK_BACK},
+                 {"Delete", VK_DELETE}, {"Home", VK_HOME},   {"End", VK_END},
+                 {"Up", VK_UP},         {"Down", VK_DOWN},   {"Left", VK_LEFT},
                  {"Right", VK_RIGHT}};
     for (const auto& entry : kKeys)
         if (EqualsNoCase(name, entry.name)) {
@@ -78,7 +82,8 @@ Line ParseLine(std::string_view utf8, int number) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     std::size_t blank = s.find(' ');
     std::string_view word = s.substr(0, blank);
-    std::string_view rest = blank == std::string_view::npos ? std::string_view() : s.substr(blank + 1);
+    std::string_view rest =
+        blank == std::string_view::npos ? std::string_view() : s.substr(blank + 1);
     auto fail = [&](std::string why) {
         line.error = std::move(why);
         return line;
@@ -94,7 +99,8 @@ Line ParseLine(std::string_view utf8, int number) {
     Action a;
     if (word == "set") {
         std::string_view idText = rest.substr(0, rest.find(' '));
-        std::string_view text = idText.size() < rest.size() ? rest.substr(idText.size() + 1) : std::string_view();
+        std::string_view text =
+            idText.size() < rest.size() ? rest.substr(idText.size() + 1) : std::string_view();
         auto id = ParseId(idText);
         if (!id) return fail("\"set\" needs a control id");
         a.kind = Action::Kind::Set;
@@ -114,15 +120,20 @@ Line ParseLine(std::string_view utf8, int number) {
         a.kind = Action::Kind::Key;
         a.key = *key;
     } else if (word == "close" || word == "nosave") {
-        if (!TrimBlanks(rest).empty()) return fail("\"" + std::string(word) + "\" takes nothing after it");
+        if (!TrimBlanks(rest).empty())
+            return fail("\"" + std::string(word) + "\" takes nothing after it");
         a.kind = word == "close" ? Action::Kind::Close : Action::Kind::NoSave;
     } else if (word == "answer") {
         std::string_view v = TrimBlanks(rest);
         a.kind = Action::Kind::Answer;
-        if (v == "ok") a.answer = IDOK;
-        else if (v == "yes") a.answer = IDYES;
-        else if (v == "no") a.answer = IDNO;
-        else return fail("\"answer\" takes ok, yes or no");
+        if (v == "ok")
+            a.answer = IDOK;
+        else if (v == "yes")
+            a.answer = IDYES;
+        else if (v == "no")
+            a.answer = IDNO;
+        else
+            return fail("\"answer\" takes ok, yes or no");
     } else if (word == "save") {
         if (TrimBlanks(rest).empty()) return fail("\"save\" needs a path");
         a.kind = Action::Kind::Save;
@@ -143,7 +154,8 @@ std::vector<Line> ParseScript(std::string_view utf8) {
         utf8 = end == std::string_view::npos ? std::string_view() : utf8.substr(end + 1);
         ++number;
         std::string_view trimmed = TrimBlanks(raw);
-        if (!trimmed.empty() && trimmed.back() == '\r') trimmed = TrimBlanks(trimmed.substr(0, trimmed.size() - 1));
+        if (!trimmed.empty() && trimmed.back() == '\r')
+            trimmed = TrimBlanks(trimmed.substr(0, trimmed.size() - 1));
         if (trimmed.empty() || trimmed.front() == '#') continue;
         lines.push_back(ParseLine(raw, number));
     }

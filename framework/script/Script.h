@@ -28,7 +28,7 @@ struct Action {
 };
 
 struct Line {
-    int number = 0;  // 1-based line number in the file
+    int number = 0;      // 1-based line number in the file
     std::string source;  // UTF-8, without the line end
     std::optional<Action> action;
     std::string error;  // why the line cannot be parsed (UTF-8), when action is empty

@@ -6,9 +6,9 @@
 #include "framework/Diagnostics.h"
 #include "framework/ProgramMain.h"
 #include "framework/ScriptFile.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/Session.h"
 #include "framework/WindowModel.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework::script {
 
@@ -18,15 +18,24 @@ std::string WindowName(const DialogWindow& w) { return "window " + std::to_strin
 
 const char* ActionName(Action::Kind kind) {
     switch (kind) {
-        case Action::Kind::Set: return "set";
-        case Action::Kind::Type: return "type";
-        case Action::Kind::Click: return "click";
-        case Action::Kind::Focus: return "focus";
-        case Action::Kind::Key: return "key";
-        case Action::Kind::Close: return "close";
-        case Action::Kind::Answer: return "answer";
-        case Action::Kind::Save: return "save";
-        case Action::Kind::NoSave: return "nosave";
+        case Action::Kind::Set:
+            return "set";
+        case Action::Kind::Type:
+            return "type";
+        case Action::Kind::Click:
+            return "click";
+        case Action::Kind::Focus:
+            return "focus";
+        case Action::Kind::Key:
+            return "key";
+        case Action::Kind::Close:
+            return "close";
+        case Action::Kind::Answer:
+            return "answer";
+        case Action::Kind::Save:
+            return "save";
+        case Action::Kind::NoSave:
+            return "nosave";
     }
     return "?";
 }
@@ -74,14 +83,15 @@ Input ScriptFrontEnd::NextInput(const DialogWindow& waiting) {
             case Action::Kind::Answer:
             case Action::Kind::Save:
             case Action::Kind::NoSave:
-                Error(*line, std::string("\"") + ActionName(a.kind) + "\" while " + WindowName(waiting) +
-                                 " waits, not a box");
+                Error(*line, std::string("\"") + ActionName(a.kind) + "\" while " +
+                                 WindowName(waiting) + " waits, not a box");
                 continue;
             case Action::Kind::Set:
             case Action::Kind::Click:
             case Action::Kind::Focus:
                 if (waiting.FindControl(a.control) == nullptr) {
-                    Error(*line, WindowName(waiting) + " has no control " + std::to_string(a.control));
+                    Error(*line,
+                          WindowName(waiting) + " has no control " + std::to_string(a.control));
                     continue;
                 }
                 input.kind = a.kind == Action::Kind::Set     ? Input::Kind::SetText
@@ -108,8 +118,10 @@ Input ScriptFrontEnd::NextInput(const DialogWindow& waiting) {
 }
 
 void ScriptFrontEnd::InputRejected(const DialogWindow&, const std::string& reason) {
-    if (current_ != nullptr) Error(*current_, reason);
-    else Error(reason);
+    if (current_ != nullptr)
+        Error(*current_, reason);
+    else
+        Error(reason);
 }
 
 int ScriptFrontEnd::AnswerMessageBox(const MessageBoxRequest& request) {
@@ -140,9 +152,12 @@ int ScriptFrontEnd::AnswerMessageBox(const MessageBoxRequest& request) {
         ++next_;
         UINT buttons = request.type & MB_TYPEMASK;
         bool fits = (a.answer == IDOK && buttons == MB_OKCANCEL) ||
-                    ((a.answer == IDYES || a.answer == IDNO) && (buttons == MB_YESNO || buttons == MB_YESNOCANCEL));
-        if (fits) answer = a.answer;
-        else Error(*line, "\"" + line->source + "\" does not fit " + BoxName(request));
+                    ((a.answer == IDYES || a.answer == IDNO) &&
+                     (buttons == MB_YESNO || buttons == MB_YESNOCANCEL));
+        if (fits)
+            answer = a.answer;
+        else
+            Error(*line, "\"" + line->source + "\" does not fit " + BoxName(request));
         break;
     }
     current_ = saved;
@@ -166,8 +181,10 @@ std::optional<std::string> ScriptFrontEnd::AnswerFileDialog(const FileDialogRequ
         } else if (a.kind == Action::Kind::Save) {
             ++next_;
             SavePathResult r = ResolveSaveDialogPath(request, a.text);
-            if (r.path) result = r.path;
-            else Error(*line, "cannot save to \"" + cp932::ToUtf8Lossy(a.text) + "\": " + r.error);
+            if (r.path)
+                result = r.path;
+            else
+                Error(*line, "cannot save to \"" + cp932::ToUtf8Lossy(a.text) + "\": " + r.error);
         }
         break;
     }
@@ -190,7 +207,8 @@ void RegisterScriptFrontEnd() {
     traits.errorIsWhole = true;
     RegisterFrontEnd(
         "script",
-        [](const ProgramOptions& options, Session& session, std::string& error) -> std::unique_ptr<FrontEnd> {
+        [](const ProgramOptions& options, Session& session,
+           std::string& error) -> std::unique_ptr<FrontEnd> {
             std::string text;
             const std::string source = options.script.value_or("-");
             if (source == "-") {

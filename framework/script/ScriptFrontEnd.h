@@ -28,7 +28,7 @@ namespace fsx::framework::script {
 void RegisterScriptFrontEnd();
 
 class ScriptFrontEnd final : public FrontEnd {
-public:
+  public:
     ScriptFrontEnd(Session& session, std::vector<Line> lines);
 
     Input NextInput(const DialogWindow& waiting) override;
@@ -38,7 +38,7 @@ public:
 
     bool Exhausted() const { return next_ >= lines_.size(); }
 
-private:
+  private:
     void Error(const Line& line, const std::string& reason);
     void Error(const std::string& reason);
     const Line* Peek();
@@ -47,7 +47,7 @@ private:
     std::vector<Line> lines_;
     std::size_t next_ = 0;
     const Line* current_ = nullptr;  // the line whose input the model is carrying out
-    HWND closedAtEnd_ = nullptr;  // the dialog that got "close" when the script ran out
+    HWND closedAtEnd_ = nullptr;     // the dialog that got "close" when the script ran out
 };
 
 }  // namespace fsx::framework::script

@@ -19,7 +19,7 @@
 namespace fsx::framework::script {
 
 class ScriptSession {
-public:
+  public:
     explicit ScriptSession(std::string_view scriptUtf8);
     ~ScriptSession();
 
@@ -30,7 +30,7 @@ public:
     // The standard-error lines of the session so far (without the program prefix).
     const std::vector<std::string>& Diagnostics() const { return capture_.Lines(); }
 
-private:
+  private:
     ScopedDiagnosticsCapture capture_;
     std::ostringstream out_;
     std::unique_ptr<Session> session_;

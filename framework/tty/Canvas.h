@@ -72,8 +72,8 @@ class Glyph {
 };
 
 struct Cell {
-    Glyph text;                // empty for the right half of a wide character
-    unsigned char width = 1;   // 0 for the right half of a wide character
+    Glyph text;               // empty for the right half of a wide character
+    unsigned char width = 1;  // 0 for the right half of a wide character
     Style style = Style::Screen;
     bool underline = false;
     LineKind line = LineKind::None;

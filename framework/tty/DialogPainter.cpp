@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/WindowStyles.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/tty/DialogLayout.h"
 #include "framework/tty/EditScroll.h"
 

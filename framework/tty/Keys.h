@@ -27,7 +27,7 @@ struct KeyEvent {
     };
     Kind kind = Kind::None;
     KeyStroke key;
-    std::string text;  // Text: UTF-8
+    std::string text;      // Text: UTF-8
     int row = 0, col = 0;  // Click: the cell, counted from 0
     int clicks = 1;        // Click: 2 for the second press of a double click
 

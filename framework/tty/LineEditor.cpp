@@ -1,8 +1,8 @@
 #include "framework/tty/LineEditor.h"
 
+#include "framework/KeyState.h"
 #include "framework/cp932/Cp932.h"
 #include "framework/cp932/Cp932Steps.h"
-#include "framework/KeyState.h"
 
 namespace fsx::framework::tty {
 
@@ -28,7 +28,8 @@ bool LineEditor::Key(const KeyStroke& key) {
     std::size_t target = caret_;
     switch (key.key) {
         case VK_BACK:
-            if (SelectionStart() == SelectionEnd()) anchor_ = cp932::PreviousBoundary(text_, caret_);
+            if (SelectionStart() == SelectionEnd())
+                anchor_ = cp932::PreviousBoundary(text_, caret_);
             ReplaceSelection("");
             return true;
         case VK_DELETE:
@@ -36,10 +37,12 @@ bool LineEditor::Key(const KeyStroke& key) {
             ReplaceSelection("");
             return true;
         case VK_LEFT:
-            target = collapse && anchor_ != caret_ ? SelectionStart() : cp932::PreviousBoundary(text_, caret_);
+            target = collapse && anchor_ != caret_ ? SelectionStart()
+                                                   : cp932::PreviousBoundary(text_, caret_);
             break;
         case VK_RIGHT:
-            target = collapse && anchor_ != caret_ ? SelectionEnd() : cp932::NextBoundary(text_, caret_);
+            target =
+                collapse && anchor_ != caret_ ? SelectionEnd() : cp932::NextBoundary(text_, caret_);
             break;
         case VK_HOME:
             target = 0;

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"
 #include "framework/PathMapping.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/tty/EditScroll.h"
 
 namespace fsx::framework::tty {

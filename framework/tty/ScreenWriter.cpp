@@ -28,10 +28,10 @@ void AppendGlyph(std::string_view utf8, std::string& out) {
     }
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(utf8[i]);
-        bool control = b < 0x20 || b == 0x7F ||
-                       (b == 0xC2 && i + 1 < utf8.size() &&
-                        static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(utf8[i + 1]) < 0xA0);
+        bool control =
+            b < 0x20 || b == 0x7F ||
+            (b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+             static_cast<unsigned char>(utf8[i + 1]) < 0xA0);
         if (control) {
             out += '?';
             return;
@@ -111,7 +111,8 @@ void ScreenWriter::Frame(Canvas& shown, const Canvas& next, bool all, std::strin
             // either way it is not known.
             if (atCol >= cols) atRow = atCol = -1;
         }
-        std::memcpy(old + first, row + first, sizeof(Cell) * static_cast<std::size_t>(last - first));
+        std::memcpy(old + first, row + first,
+                    sizeof(Cell) * static_cast<std::size_t>(last - first));
     }
     if (style != -1) out += seq_.reset;
 }

@@ -176,8 +176,8 @@ TerminalSequences LookUpSequences() {
         s.moveTo = [cup](int row, int col, std::string& out) {
             out += Sendable(tiparm(cup.c_str(), row, col));
         };
-    s.lastCellScrolls = tigetflag(const_cast<char*>("am")) > 0 &&
-                        tigetflag(const_cast<char*>("xenl")) <= 0;
+    s.lastCellScrolls =
+        tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
     return s;
 }
 
@@ -271,8 +271,7 @@ bool CursesTerminal::Start() {
                                      nullptr) != 0;
     if (mouse) mouseinterval(0);
     // What a signal writes to give the terminal back, without help from ncurses.
-    std::string reset =
-        Sequence("sgr0") + Sequence("cnorm") + Sequence("rmkx") + Sequence("rmcup");
+    std::string reset = Sequence("sgr0") + Sequence("cnorm") + Sequence("rmkx") + Sequence("rmcup");
     if (mouse && has_mouse()) reset += "\x1b[?1006l\x1b[?1000l";
     if (haveModes) ArmTerminalRestore(fd_, shell, reset);
     static bool registered = false;
@@ -312,8 +311,8 @@ void CursesTerminal::Show(const Canvas& canvas, const std::optional<CursorPos>& 
         wnoutrefresh(stdscr);
         doupdate();
     }
-    bool show = cursor.has_value() && cursor->row >= 0 && cursor->row < rows &&
-                cursor->col >= 0 && cursor->col < cols;
+    bool show = cursor.has_value() && cursor->row >= 0 && cursor->row < rows && cursor->col >= 0 &&
+                cursor->col < cols;
     // The cursor goes before the cells are written and comes back after them (ncurses sends
     // its part at once).
     if (!show && cursorShown_) {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/KeyState.h"
 #include "framework/ProgramMain.h"
 #include "framework/Session.h"
 #include "framework/WindowModel.h"
 #include "framework/WindowStyles.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/tty/Terminal.h"
 #include "framework/tty/TextWidth.h"
 

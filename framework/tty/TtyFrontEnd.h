@@ -107,7 +107,7 @@ class TtyFrontEnd final : public FrontEnd, public EventObserver {
     bool interrupted_ = false;
     HWND closed_ = nullptr;  // the dialog that was closed because the run is ending
 
-    std::vector<HWND> shown_;          // the program's dialogs in the order they came to the top
+    std::vector<HWND> shown_;  // the program's dialogs in the order they came to the top
     std::map<HWND, PlacedDialog> placed_;  // where each stood at the last paint
     std::deque<Input> queued_;             // inputs of one click still to give
     HWND queuedFor_ = nullptr;

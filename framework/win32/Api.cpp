@@ -16,7 +16,8 @@ namespace fsx::win32 {
 namespace {
 
 std::int64_t UnixSeconds(const FILETIME& t) {
-    const std::uint64_t ticks = (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
     if (ticks == 0) return 0;
     return static_cast<std::int64_t>(ticks / 10000000ULL) - 11644473600LL;
 }
@@ -41,7 +42,8 @@ Handle InvalidHandle() { return INVALID_HANDLE_VALUE; }
 std::uint32_t LastError() { return ::GetLastError(); }
 void SetLastErrorCode(std::uint32_t error) { ::SetLastError(error); }
 
-Handle OpenFile(const char* path, std::uint32_t access, std::uint32_t share, Disposition disposition) {
+Handle OpenFile(const char* path, std::uint32_t access, std::uint32_t share,
+                Disposition disposition) {
     DWORD a = 0;
     if (access & kRead) a |= GENERIC_READ;
     if (access & kWrite) a |= GENERIC_WRITE;
@@ -51,11 +53,21 @@ Handle OpenFile(const char* path, std::uint32_t access, std::uint32_t share, Dis
     if (share & kShareDelete) s |= FILE_SHARE_DELETE;
     DWORD d = OPEN_EXISTING;
     switch (disposition) {
-        case Disposition::openExisting: d = OPEN_EXISTING; break;
-        case Disposition::openAlways: d = OPEN_ALWAYS; break;
-        case Disposition::createAlways: d = CREATE_ALWAYS; break;
-        case Disposition::createNew: d = CREATE_NEW; break;
-        case Disposition::truncateExisting: d = TRUNCATE_EXISTING; break;
+        case Disposition::openExisting:
+            d = OPEN_EXISTING;
+            break;
+        case Disposition::openAlways:
+            d = OPEN_ALWAYS;
+            break;
+        case Disposition::createAlways:
+            d = CREATE_ALWAYS;
+            break;
+        case Disposition::createNew:
+            d = CREATE_NEW;
+            break;
+        case Disposition::truncateExisting:
+            d = TRUNCATE_EXISTING;
+            break;
     }
     return ::CreateFileA(path, a, s, nullptr, d, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -76,7 +88,8 @@ bool Write(Handle h, const void* buffer, std::uint32_t count, std::uint32_t& don
     return ok;
 }
 
-bool ReadAt(Handle h, void* buffer, std::uint32_t count, std::uint64_t offset, std::uint32_t& done) {
+bool ReadAt(Handle h, void* buffer, std::uint32_t count, std::uint64_t offset,
+            std::uint32_t& done) {
     OVERLAPPED o{};
     o.Offset = static_cast<DWORD>(offset);
     o.OffsetHigh = static_cast<DWORD>(offset >> 32);
@@ -175,7 +188,9 @@ bool SetAttributes(const char* path, std::uint32_t attributes) {
 bool CreateFolder(const char* path) { return ::CreateDirectoryA(path, nullptr) != 0; }
 bool RemoveFolder(const char* path) { return ::RemoveDirectoryA(path) != 0; }
 bool RemoveFile(const char* path) { return ::DeleteFileA(path) != 0; }
-bool Rename(const char* from, const char* to, std::uint32_t flags) { return ::MoveFileExA(from, to, flags) != 0; }
+bool Rename(const char* from, const char* to, std::uint32_t flags) {
+    return ::MoveFileExA(from, to, flags) != 0;
+}
 std::uint32_t DriveType(const char* root) { return ::GetDriveTypeA(root); }
 
 std::optional<std::string> TempPath() {
@@ -192,7 +207,8 @@ std::optional<std::string> FullPath(const char* path) {
 std::optional<std::string> ModuleFileName() {
     std::vector<char> buffer(MAX_PATH + 1);
     for (int attempt = 0; attempt < 6; ++attempt) {
-        const DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n =
+            ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) return std::nullopt;
         if (n < buffer.size()) return std::string(buffer.data(), n);
         buffer.resize(buffer.size() * 2);  // cut off: answers the size given
@@ -202,7 +218,8 @@ std::optional<std::string> ModuleFileName() {
 
 std::optional<std::string> FolderPath(int csidl) {
     char buffer[MAX_PATH + 1];
-    if (::SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) return std::nullopt;
+    if (::SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK)
+        return std::nullopt;
     return std::string(buffer);
 }
 
@@ -210,8 +227,8 @@ const char* CommandLine() { return ::GetCommandLineA(); }
 bool StripToRoot(char* path) { return ::PathStripToRootA(path) != 0; }
 const char* SkipRoot(const char* path) { return ::PathSkipRootA(path); }
 
-bool ListFiles(const std::string& folder, const char* pattern, void (*each)(const std::string& name, void* context),
-               void* context) {
+bool ListFiles(const std::string& folder, const char* pattern,
+               void (*each)(const std::string& name, void* context), void* context) {
     WIN32_FIND_DATAA data;
     const std::string query = folder + pattern;
     HANDLE find = ::FindFirstFileA(query.c_str(), &data);
@@ -247,7 +264,8 @@ std::uint32_t WindowProcess(Handle window) {
 }
 
 bool EnableWindow(Handle window, bool enable) {
-    ::EnableWindow(Window(window), enable ? TRUE : FALSE);  // answers the earlier state, not success
+    ::EnableWindow(Window(window),
+                   enable ? TRUE : FALSE);  // answers the earlier state, not success
     return IsWindow(window);
 }
 
@@ -264,7 +282,8 @@ bool UnderWine() {
 bool SetParent(Handle child, Handle parent) {
     if (parent != nullptr && UnderWine() && WindowProcess(parent) != ProcessId()) {
         ::SetLastError(0);
-        ::SetWindowLongPtrA(Window(child), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Window(parent)));
+        ::SetWindowLongPtrA(Window(child), GWLP_HWNDPARENT,
+                            reinterpret_cast<LONG_PTR>(Window(parent)));
         return ::GetLastError() == 0;
     }
     // Back to the desktop: an owner that Wine was given instead goes too.
@@ -272,8 +291,10 @@ bool SetParent(Handle child, Handle parent) {
     return ::SetParent(Window(child), Window(parent)) != nullptr;
 }
 
-bool PostWindowMessage(Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    return ::PostMessageA(Window(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)) != 0;
+bool PostWindowMessage(Handle window, std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam) {
+    return ::PostMessageA(Window(window), message, static_cast<WPARAM>(wParam),
+                          static_cast<LPARAM>(lParam)) != 0;
 }
 
 }  // namespace fsx::win32

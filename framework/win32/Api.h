@@ -25,7 +25,8 @@ inline constexpr std::uint32_t kShareRead = 1;
 inline constexpr std::uint32_t kShareWrite = 2;
 inline constexpr std::uint32_t kShareDelete = 4;
 enum class Disposition { openExisting, openAlways, createAlways, createNew, truncateExisting };
-Handle OpenFile(const char* path, std::uint32_t access, std::uint32_t share, Disposition disposition);
+Handle OpenFile(const char* path, std::uint32_t access, std::uint32_t share,
+                Disposition disposition);
 bool Close(Handle h);
 // Reads up to count bytes; done is 0 at the end.
 bool Read(Handle h, void* buffer, std::uint32_t count, std::uint32_t& done);
@@ -87,8 +88,8 @@ bool StripToRoot(char* path);
 const char* SkipRoot(const char* path);
 
 // The names of the files of a folder that match pattern ("~FsExport-*.tmp").
-bool ListFiles(const std::string& folder, const char* pattern, void (*each)(const std::string& name, void* context),
-               void* context);
+bool ListFiles(const std::string& folder, const char* pattern,
+               void (*each)(const std::string& name, void* context), void* context);
 
 // GlobalAlloc, GlobalLock, GlobalUnlock, GlobalFree, GlobalSize (flags GMEM_*, as given).
 void* GlobalAllocate(std::uint32_t flags, std::size_t bytes);
@@ -116,20 +117,21 @@ struct FileDialogSpec {
     std::string title;   // empty: the dialog's own
     std::string filter;  // descriptions and patterns, each ended by a NUL, the list by a second one
     std::string defExt;
-    std::string file;    // the initial file name
-    std::string folder;  // the initial folder
+    std::string file;         // the initial file name
+    std::string folder;       // the initial folder
     std::uint32_t flags = 0;  // OFN_* as the dialog gets them
 };
 struct FileDialogOutcome {
-    std::optional<std::string> path;  // the path the dialog returned
-    bool answered = false;            // answer was asked
+    std::optional<std::string> path;   // the path the dialog returned
+    bool answered = false;             // answer was asked
     std::optional<std::string> typed;  // what answer gave (typed into the file name, then Save)
-    std::uint32_t error = 0;          // CommDlgExtendedError when the dialog failed
-    std::string refusal;              // the text of a box that the dialog put over the typed path
+    std::uint32_t error = 0;           // CommDlgExtendedError when the dialog failed
+    std::string refusal;               // the text of a box that the dialog put over the typed path
 };
 // answer gives the path to type, or nothing to cancel. A box that the dialog shows over the typed
 // path (a name it refuses) is closed, its text kept, and the dialog cancelled.
-FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec, const std::function<std::optional<std::string>()>* answer);
+FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec,
+                                 const std::function<std::optional<std::string>()>* answer);
 inline constexpr std::uint32_t kFileDialogInvalidFileName = 0x3002;  // FNERR_INVALIDFILENAME
 
 std::uint32_t ProcessId();
@@ -146,6 +148,7 @@ bool SetForegroundWindow(Handle window);
 // was placed. On Windows it is the child, as asked.
 bool SetParent(Handle child, Handle parent);
 bool UnderWine();
-bool PostWindowMessage(Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+bool PostWindowMessage(Handle window, std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam);
 
 }  // namespace fsx::win32

@@ -54,7 +54,8 @@ std::vector<HWND> ThreadWindows() {
 bool HasClass(HWND h, const char* name) {
     char buffer[32];
     const int n = GetClassNameA(h, buffer, sizeof buffer);
-    return n > 0 && static_cast<std::size_t>(n) == std::strlen(name) && std::memcmp(buffer, name, n) == 0;
+    return n > 0 && static_cast<std::size_t>(n) == std::strlen(name) &&
+           std::memcmp(buffer, name, n) == 0;
 }
 
 // A dialog window of this thread that was not there before the box and waits for input.
@@ -76,8 +77,11 @@ HWND WaitingBox(const Watch& w) {
 // or the click did not end it.
 void Press(HWND dialog, int id, bool again) {
     HWND button = GetDlgItem(dialog, id);
-    if (button != nullptr && !again) SendMessageA(button, BM_CLICK, 0, 0);
-    else PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    if (button != nullptr && !again)
+        SendMessageA(button, BM_CLICK, 0, 0);
+    else
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
 }
 
 BOOL CALLBACK CollectText(HWND h, LPARAM text) {
@@ -101,8 +105,10 @@ std::string BoxText(HWND box) {
 void TypeFileName(HWND dialog, const std::string& path) {
     HWND name = GetDlgItem(dialog, cmb13);
     if (name == nullptr) name = GetDlgItem(dialog, edt1);
-    if (name != nullptr) SetWindowTextA(name, path.c_str());
-    else SendMessageA(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(path.c_str()));
+    if (name != nullptr)
+        SetWindowTextA(name, path.c_str());
+    else
+        SendMessageA(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(path.c_str()));
 }
 
 void Act(Watch& w) {
@@ -133,7 +139,10 @@ void Act(Watch& w) {
         // person's answer was given; this one is declined and the dialog cancelled.
         if (!w.refused) w.refusal = BoxText(box);
         w.refused = true;
-        Press(box, GetDlgItem(box, IDNO) != nullptr ? IDNO : GetDlgItem(box, IDCANCEL) != nullptr ? IDCANCEL : IDOK,
+        Press(box,
+              GetDlgItem(box, IDNO) != nullptr       ? IDNO
+              : GetDlgItem(box, IDCANCEL) != nullptr ? IDCANCEL
+                                                     : IDOK,
               false);
         return;
     }
@@ -194,7 +203,8 @@ int ShowMessageBox(Handle owner, const char* text, const char* caption, std::uin
     return result > 0 ? result : 0;
 }
 
-FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec, const std::function<std::optional<std::string>()>* answer) {
+FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec,
+                                 const std::function<std::optional<std::string>()>* answer) {
     FileDialogOutcome outcome;
     // Room for any path the dialog can give back.
     std::vector<char> file(std::max<std::size_t>(32768, spec.file.size() + 1), '\0');
@@ -222,8 +232,10 @@ FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec, const std::function
         chosen = Watched(w, call);
         outcome.refusal = w.refusal;
     }
-    if (chosen != FALSE) outcome.path = std::string(file.data(), strnlen(file.data(), file.size()));
-    else outcome.error = CommDlgExtendedError();
+    if (chosen != FALSE)
+        outcome.path = std::string(file.data(), strnlen(file.data(), file.size()));
+    else
+        outcome.error = CommDlgExtendedError();
     return outcome;
 }
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <thread>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "framework/PlatformCommon.h"
 #include "framework/Win32Files.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/win32/Api.h"
 
 namespace fsx::platform {
@@ -51,14 +51,21 @@ std::string FolderOf(const std::string& path) {
 
 std::string Describe(DWORD code) {
     switch (code) {
-        case ERROR_FILE_NOT_FOUND: return "the file does not exist";
-        case ERROR_PATH_NOT_FOUND: return "the folder does not exist";
-        case ERROR_ACCESS_DENIED: return "access is denied";
-        case ERROR_WRITE_PROTECT: return "the drive is read-only";
-        case ERROR_SHARING_VIOLATION: return "the file is in use";
+        case ERROR_FILE_NOT_FOUND:
+            return "the file does not exist";
+        case ERROR_PATH_NOT_FOUND:
+            return "the folder does not exist";
+        case ERROR_ACCESS_DENIED:
+            return "access is denied";
+        case ERROR_WRITE_PROTECT:
+            return "the drive is read-only";
+        case ERROR_SHARING_VIOLATION:
+            return "the file is in use";
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return "the disk is full";
-        default: return "Windows error " + std::to_string(code);
+        case ERROR_HANDLE_DISK_FULL:
+            return "the disk is full";
+        default:
+            return "Windows error " + std::to_string(code);
     }
 }
 
@@ -72,7 +79,8 @@ bool IsReplacementName(std::string_view name) {
     name.remove_prefix(kNamePrefix.size());
     name.remove_suffix(kNameSuffix.size());
     const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 10 || dash + 1 == name.size()) return false;
+    if (dash == 0 || dash == std::string_view::npos || dash > 10 || dash + 1 == name.size())
+        return false;
     for (char c : name.substr(0, dash))
         if (c < '0' || c > '9') return false;
     for (char c : name.substr(dash + 1))
@@ -85,7 +93,8 @@ std::optional<std::string> ReadAll(api::Handle h) {
     std::string buffer(1 << 16, '\0');
     for (;;) {
         std::uint32_t n = 0;
-        if (!api::Read(h, buffer.data(), static_cast<std::uint32_t>(buffer.size()), n)) return std::nullopt;
+        if (!api::Read(h, buffer.data(), static_cast<std::uint32_t>(buffer.size()), n))
+            return std::nullopt;
         if (n == 0) return content;
         content.append(buffer.data(), n);
     }
@@ -136,7 +145,8 @@ bool FileReplacement::Begin(const std::filesystem::path& path, std::string& erro
         return Fail(ERROR_ACCESS_DENIED, error);
     }
     if (existed_) {
-        api::Handle h = api::OpenFile(target.c_str(), api::kRead | api::kWrite, 0, api::Disposition::openExisting);
+        api::Handle h = api::OpenFile(target.c_str(), api::kRead | api::kWrite, 0,
+                                      api::Disposition::openExisting);
         if (h == api::InvalidHandle()) return Fail(static_cast<int>(api::LastError()), error);
         api::FileInfo info;
         if (!api::Info(h, info) || !info.disk) {
@@ -158,9 +168,11 @@ bool FileReplacement::Begin(const std::filesystem::path& path, std::string& erro
     const std::string folder = FolderOf(target);
     RemoveDeadReplacementFiles(std::filesystem::path(path).parent_path());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string name = folder + std::string(kNamePrefix) + std::to_string(api::ProcessId()) + "-" +
-                                 RandomPart() + std::string(kNameSuffix);
-        api::Handle h = api::OpenFile(name.c_str(), api::kRead | api::kWrite, 0, api::Disposition::createNew);
+        const std::string name = folder + std::string(kNamePrefix) +
+                                 std::to_string(api::ProcessId()) + "-" + RandomPart() +
+                                 std::string(kNameSuffix);
+        api::Handle h =
+            api::OpenFile(name.c_str(), api::kRead | api::kWrite, 0, api::Disposition::createNew);
         if (h == api::InvalidHandle()) {
             const DWORD code = api::LastError();
             if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
@@ -184,7 +196,8 @@ bool FileReplacement::Write(std::string_view bytes, std::string& error) {
     synced_ = false;
     while (!bytes.empty()) {
         std::uint32_t n = 0;
-        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        const auto chunk =
+            static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), 1u << 20));
         if (!api::Write(api::HandleOf(fd_), bytes.data(), chunk, n) || n == 0) {
             return Fail(static_cast<int>(api::LastError()), error);
         }
@@ -213,7 +226,8 @@ bool FileReplacement::Commit(std::string& error) {
     if (inPlace_) return true;
     const std::string from = WindowsOf(temporary_);
     const std::string to = WindowsOf(target_);
-    if (!api::Rename(from.c_str(), to.c_str(), api::kMoveReplaceExisting | api::kMoveWriteThrough)) {
+    if (!api::Rename(from.c_str(), to.c_str(),
+                     api::kMoveReplaceExisting | api::kMoveWriteThrough)) {
         const auto code = static_cast<int>(api::LastError());
         Abandon();
         return Fail(code, error);
@@ -233,11 +247,12 @@ void FileReplacement::Abandon() {
     }
 }
 
-bool ReplacePosixFileWhole(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool ReplacePosixFileWhole(const std::filesystem::path& path, std::string_view bytes,
+                           std::string& error) {
     FileReplacement replacement;
-    return replacement.Begin(path, error) && replacement.Write(bytes, error) && replacement.Commit(error);
+    return replacement.Begin(path, error) && replacement.Write(bytes, error) &&
+           replacement.Commit(error);
 }
-
 
 bool ReplaceFileWhole(std::string_view windowsPath, std::string_view bytes, std::string& error) {
     DWORD code = 0;
@@ -245,8 +260,8 @@ bool ReplaceFileWhole(std::string_view windowsPath, std::string_view bytes, std:
     return path && ReplacePosixFileWhole(*path, bytes, error);
 }
 
-bool UpdateFileWhole(std::string_view windowsPath, const FileUpdate& update, std::chrono::milliseconds lockTimeout,
-                     std::string& error) {
+bool UpdateFileWhole(std::string_view windowsPath, const FileUpdate& update,
+                     std::chrono::milliseconds lockTimeout, std::string& error) {
     DWORD code = 0;
     const std::optional<std::filesystem::path> path = WritablePath(windowsPath, code, error);
     if (!path) return false;
@@ -328,6 +343,8 @@ void RemoveDeadReplacementFiles(const std::filesystem::path& folder) {
 }
 
 void UseUnnamedReplacementFiles(bool) {}
-void SetReplacementNameSource(std::function<std::string()> source) { NameSource() = std::move(source); }
+void SetReplacementNameSource(std::function<std::string()> source) {
+    NameSource() = std::move(source);
+}
 
 }  // namespace fsx::platform

@@ -14,8 +14,8 @@ std::optional<std::size_t> ReadAt(int fd, void* buffer, std::size_t count, std::
     std::size_t done = 0;
     while (done < count) {
         std::uint32_t n = 0;
-        if (!win32::ReadAt(win32::HandleOf(fd), out + done, static_cast<std::uint32_t>(count - done),
-                           offset + done, n)) {
+        if (!win32::ReadAt(win32::HandleOf(fd), out + done,
+                           static_cast<std::uint32_t>(count - done), offset + done, n)) {
             return std::nullopt;
         }
         if (n == 0) break;
@@ -26,7 +26,8 @@ std::optional<std::size_t> ReadAt(int fd, void* buffer, std::size_t count, std::
 
 bool WriteAt(int fd, const void* buffer, std::size_t count, std::uint64_t offset, bool& diskFull) {
     diskFull = false;
-    if (win32::WriteAt(win32::HandleOf(fd), buffer, static_cast<std::uint32_t>(count), offset)) return true;
+    if (win32::WriteAt(win32::HandleOf(fd), buffer, static_cast<std::uint32_t>(count), offset))
+        return true;
     const std::uint32_t code = win32::LastError();
     diskFull = code == kErrorDiskFull || code == kErrorHandleDiskFull;
     return false;

@@ -17,10 +17,14 @@ bool Writes(UINT access) { return access == CFile::modeWrite || access == CFile:
 
 std::uint32_t ShareOf(UINT flags) {
     switch (flags & 0x70) {
-        case CFile::shareDenyWrite: return fsx::win32::kShareRead;
-        case CFile::shareDenyRead: return fsx::win32::kShareWrite;
-        case CFile::shareDenyNone: return fsx::win32::kShareRead | fsx::win32::kShareWrite;
-        default: return 0;  // exclusive, compatibility mode
+        case CFile::shareDenyWrite:
+            return fsx::win32::kShareRead;
+        case CFile::shareDenyRead:
+            return fsx::win32::kShareWrite;
+        case CFile::shareDenyNone:
+            return fsx::win32::kShareRead | fsx::win32::kShareWrite;
+        default:
+            return 0;  // exclusive, compatibility mode
     }
 }
 
@@ -61,7 +65,8 @@ BOOL CFile::Open(const char* path, UINT flags, CFileException* error) {
 
 UINT CFile::Read(void* buffer, UINT count) {
     if (fd_ < 0) throw CFileException(CFileException::invalidFile, -1, path_);
-    if (!Reads(flags_ & 0x3)) throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
+    if (!Reads(flags_ & 0x3))
+        throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, path_);
     Drain();
     UINT done = 0;
     auto* out = static_cast<char*>(buffer);
@@ -81,7 +86,8 @@ void CFile::WriteThrough(const char* data, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
         std::uint32_t n = 0;
-        const auto chunk = static_cast<std::uint32_t>(std::min<std::size_t>(count - done, 1u << 30));
+        const auto chunk =
+            static_cast<std::uint32_t>(std::min<std::size_t>(count - done, 1u << 30));
         if (!fsx::win32::Write(fsx::win32::HandleOf(fd_), data + done, chunk, n) || n == 0) {
             Throw(static_cast<int>(GetLastError()));
         }

@@ -25,13 +25,15 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
 // The root of a full path: "C:\" or "\\server\share\" (stepping over double-byte characters).
 std::string RootOf(const std::string& full) {
-    if (full.size() >= 2 && full[1] == ':' && !cp932::IsLeadByte(static_cast<unsigned char>(full[0]))) {
+    if (full.size() >= 2 && full[1] == ':' &&
+        !cp932::IsLeadByte(static_cast<unsigned char>(full[0]))) {
         return full.substr(0, 2) + "\\";
     }
     if (full.size() >= 2 && IsSeparator(full[0]) && IsSeparator(full[1])) {
@@ -57,7 +59,8 @@ void PathMapping::MapShare(ShareMapping share) { shares_.push_back(std::move(sha
 
 const DriveMapping* PathMapping::FindDrive(char letter) const {
     for (const DriveMapping& d : drives_)
-        if (std::toupper(static_cast<unsigned char>(d.letter)) == std::toupper(static_cast<unsigned char>(letter)))
+        if (std::toupper(static_cast<unsigned char>(d.letter)) ==
+            std::toupper(static_cast<unsigned char>(letter)))
             return &d;
     return nullptr;
 }
@@ -136,7 +139,9 @@ bool PathMapping::SetCurrentDirectory(std::string_view windowsPath) {
 
 void PathMapping::AdoptProcessDirectory() { current_ = win32::CurrentDirectory().value_or(""); }
 
-std::string PathMapping::TempFolder() const { return WithBackslash(win32::TempPath().value_or("")); }
+std::string PathMapping::TempFolder() const {
+    return WithBackslash(win32::TempPath().value_or(""));
+}
 std::string PathMapping::DocumentsFolder() const {
     return WithBackslash(win32::FolderPath(win32::kPersonal).value_or(""));
 }

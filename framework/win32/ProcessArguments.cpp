@@ -15,7 +15,8 @@ namespace fsx::platform {
 std::optional<std::vector<std::string>> ProgramArguments(int argc, char** argv) {
     // The runtime hands main a copy of its argv: the same words are the process's own.
     bool own = argc == __argc && __argv != nullptr;
-    for (int i = 0; own && i < argc; ++i) own = argv[i] != nullptr && std::strcmp(argv[i], __argv[i]) == 0;
+    for (int i = 0; own && i < argc; ++i)
+        own = argv[i] != nullptr && std::strcmp(argv[i], __argv[i]) == 0;
     if (!own) {
         std::vector<std::string> given;
         for (int i = 1; i < argc; ++i) given.emplace_back(argv[i]);

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/FileDialog.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/win32/Api.h"
 #include "framework/win32/RealDialogs.h"
 
@@ -25,7 +25,7 @@ std::string Hex(std::uint32_t n) {
 }
 
 class Boxes final : public NativeBoxes {
-public:
+  public:
     int ShowMessageBox(const MessageBoxRequest& request, FrontEnd& person) override {
         bool asked = false;
         const std::function<int()> answer = [&] {
@@ -33,17 +33,19 @@ public:
             return person.AnswerMessageBox(request);
         };
         const bool byPerson = person.PersonAtRealWindows();
-        const int shown = fsx::win32::ShowMessageBox(RealWindowOf(request.owner), request.text.c_str(),
-                                                     request.caption.c_str(),
+        const int shown = fsx::win32::ShowMessageBox(RealWindowOf(request.owner),
+                                                     request.text.c_str(), request.caption.c_str(),
                                                      request.type, byPerson ? nullptr : &answer);
         if (shown != 0) return shown;
         // No box could be shown: the answer is the one the model would have had.
-        Diagnose("cannot show a message box (Windows error " + std::to_string(fsx::win32::LastError()) + ")");
+        Diagnose("cannot show a message box (Windows error " +
+                 std::to_string(fsx::win32::LastError()) + ")");
         if (byPerson) return FallbackAnswer(request.type);
         return asked ? FallbackAnswer(request.type) : person.AnswerMessageBox(request);
     }
 
-    std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, FrontEnd& person) override {
+    std::optional<std::string> ShowFileDialog(const FileDialogRequest& request,
+                                              FrontEnd& person) override {
         fsx::win32::FileDialogSpec spec;
         spec.open = request.open;
         spec.owner = RealWindowOf(request.owner);
@@ -53,10 +55,14 @@ public:
         spec.file = request.file;
         spec.folder = request.folder;
         spec.flags = RealDialogFlags(request.flags);
-        const std::function<std::optional<std::string>()> answer = [&] { return person.AnswerFileDialog(request); };
+        const std::function<std::optional<std::string>()> answer = [&] {
+            return person.AnswerFileDialog(request);
+        };
         const bool byPerson = person.PersonAtRealWindows();
-        fsx::win32::FileDialogOutcome outcome = fsx::win32::ShowFileDialog(spec, byPerson ? nullptr : &answer);
-        if (outcome.error == fsx::win32::kFileDialogInvalidFileName && !spec.file.empty() && !outcome.answered) {
+        fsx::win32::FileDialogOutcome outcome =
+            fsx::win32::ShowFileDialog(spec, byPerson ? nullptr : &answer);
+        if (outcome.error == fsx::win32::kFileDialogInvalidFileName && !spec.file.empty() &&
+            !outcome.answered) {
             // An initial name that the dialog refuses keeps it from opening at all: it opens empty.
             spec.file.clear();
             outcome = fsx::win32::ShowFileDialog(spec, byPerson ? nullptr : &answer);
@@ -70,7 +76,8 @@ public:
             Diagnose("cannot show the file dialog (error " + Hex(outcome.error) + ")");
             return person.AnswerFileDialog(request);
         }
-        if (outcome.error != 0) Diagnose("the file dialog failed (error " + Hex(outcome.error) + ")");
+        if (outcome.error != 0)
+            Diagnose("the file dialog failed (error " + Hex(outcome.error) + ")");
         return std::nullopt;
     }
 };
@@ -95,13 +102,15 @@ std::string DialogFilter(const std::string& filter) {
         }
     }
     // A list ends with an empty description.
-    while (out.size() < 2 || out[out.size() - 1] != '\0' || out[out.size() - 2] != '\0') out += '\0';
+    while (out.size() < 2 || out[out.size() - 1] != '\0' || out[out.size() - 2] != '\0')
+        out += '\0';
     return out;
 }
 
 DWORD RealDialogFlags(DWORD flags) {
-    const DWORD dropped = OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT |
-                          kOfnShowHelp | kOfnEnableHook | kOfnEnableTemplate | kOfnEnableTemplateHandle;
+    const DWORD dropped = OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_FILEMUSTEXIST |
+                          OFN_ALLOWMULTISELECT | kOfnShowHelp | kOfnEnableHook |
+                          kOfnEnableTemplate | kOfnEnableTemplateHandle;
     return (flags & ~dropped) | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/Diagnostics.h"
 #include "framework/DialogManager.h"
 #include "framework/DialogTemplateEx.h"
-#include "framework/Diagnostics.h"
 #include "framework/KeyState.h"
 #include "framework/WindowModel.h"
 #include "framework/win32/Api.h"
@@ -55,8 +55,10 @@ class RealDialogs;
 RealDialogs* current = nullptr;  // the innermost session's real windows
 
 class RealDialogs final : public WindowBackend, private fsx::win32::DialogListener {
-public:
-    explicit RealDialogs(WindowSystem& windows) : windows_(windows), previous_(current) { current = this; }
+  public:
+    explicit RealDialogs(WindowSystem& windows) : windows_(windows), previous_(current) {
+        current = this;
+    }
     ~RealDialogs() override {
         current = previous_;
         for (auto& [model, real] : dialogs_) fsx::win32::DestroyWindowOf(real.window);
@@ -72,8 +74,9 @@ public:
         }
         Window w = fsx::win32::CreateDialogFromTemplate(bytes.Data(), owner, this);
         if (w == nullptr) {
-            Diagnose("cannot create the real dialog " + std::to_string(dialog.TemplateId()) + " (error " +
-                     std::to_string(fsx::win32::LastError()) + "); it stays in the window model");
+            Diagnose("cannot create the real dialog " + std::to_string(dialog.TemplateId()) +
+                     " (error " + std::to_string(fsx::win32::LastError()) +
+                     "); it stays in the window model");
             return;
         }
         RealDialog real;
@@ -88,7 +91,8 @@ public:
         }
         real.shown.resize(real.controls.size());
         for (std::size_t i = 0; i < real.controls.size(); ++i)
-            if (dialog.Controls()[i]->Kind() == ControlKind::ProgressBar && fsx::win32::HoldPaints(real.controls[i]))
+            if (dialog.Controls()[i]->Kind() == ControlKind::ProgressBar &&
+                fsx::win32::HoldPaints(real.controls[i]))
                 real.bars.push_back(real.controls[i]);
         dialogs_.emplace(&dialog, std::move(real));
     }
@@ -114,7 +118,8 @@ public:
     void ProgressMessage(Control& bar, UINT message, WPARAM wParam, LPARAM lParam) override {
         RealDialog* real = Find(bar.Dialog());
         if (real == nullptr || bar.Kind() != ControlKind::ProgressBar) return;
-        fsx::win32::SendHoldingPaints(real->controls[bar.Dialog().IndexOf(bar)], message, wParam, lParam);
+        fsx::win32::SendHoldingPaints(real->controls[bar.Dialog().IndexOf(bar)], message, wParam,
+                                      lParam);
     }
 
     void Repaint(DialogWindow& dialog) override {
@@ -140,7 +145,8 @@ public:
             PaintBars(real);
         }
         RealDialog* real = Find(waiting);
-        fsx::win32::PumpMessages(real != nullptr ? real->window : nullptr, &RealDialogs::DropInput, this, false);
+        fsx::win32::PumpMessages(real != nullptr ? real->window : nullptr, &RealDialogs::DropInput,
+                                 this, false);
     }
 
     // A text set into an edit goes in as a paste over its whole text (EM_SETSEL, EM_REPLACESEL);
@@ -155,8 +161,8 @@ public:
         if (input.kind != Input::Kind::SetText) return false;
         RealDialog* real = Find(dialog);
         Control* c = dialog.FindControl(input.control);
-        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() || c->Kind() != ControlKind::Edit ||
-            (c->Style() & ES_READONLY))
+        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() ||
+            c->Kind() != ControlKind::Edit || (c->Style() & ES_READONLY))
             return false;
         const std::size_t index = dialog.IndexOf(*c);
         Window edit = real->controls[index];
@@ -181,7 +187,8 @@ public:
     bool Click(DialogWindow& dialog, const Input& input) {
         RealDialog* real = Find(dialog);
         Control* c = dialog.FindControl(input.control);
-        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() || !c->IsButton()) return false;
+        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() || !c->IsButton())
+            return false;
         if (real->dirty) Sync(dialog, *real);
         const HWND dh = dialog.Handle();
         if (windows_.FilterMessage(dialog, WM_LBUTTONDOWN, 0, c->Handle())) return true;
@@ -203,13 +210,15 @@ public:
     bool Focus(DialogWindow& dialog, const Input& input) {
         RealDialog* real = Find(dialog);
         Control* c = dialog.FindControl(input.control);
-        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() || !c->CanTakeFocus()) return false;
+        if (real == nullptr || c == nullptr || !c->Enabled() || !c->Visible() || !c->CanTakeFocus())
+            return false;
         if (real->dirty) Sync(dialog, *real);
         const HWND dh = dialog.Handle();
         if (windows_.FilterMessage(dialog, WM_LBUTTONDOWN, 0, c->Handle())) return true;
         if (windows_.FindDialog(dh) != &dialog || dialog.Ended()) return true;
         const std::size_t index = dialog.IndexOf(*c);
-        fsx::win32::Send(real->window, WM_NEXTDLGCTL, reinterpret_cast<std::uintptr_t>(real->controls[index]), TRUE);
+        fsx::win32::Send(real->window, WM_NEXTDLGCTL,
+                         reinterpret_cast<std::uintptr_t>(real->controls[index]), TRUE);
         real->focus = c;
         real->shown[index].selStart = real->shown[index].selEnd = SIZE_MAX;
         windows_.FocusControl(*c, FocusHow::Mouse);
@@ -224,12 +233,14 @@ public:
         if (real == nullptr) return false;
         Sync(dialog, *real);
         CompareMoves(dialog, *real, input.key);
-        if (!fsx::win32::SendKey(real->window, input.key.key, input.key.shift, input.key.ctrl, input.key.alt))
+        if (!fsx::win32::SendKey(real->window, input.key.key, input.key.shift, input.key.ctrl,
+                                 input.key.alt))
             return false;
         pressing_ = &input;
         pressingDialog_ = &dialog;
         const auto start = std::chrono::steady_clock::now();
-        while (pressing_ != nullptr && std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+        while (pressing_ != nullptr &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
             fsx::win32::PumpMessages(nullptr, &RealDialogs::TakeKey, this, false);
             if (pressing_ != nullptr) fsx::win32::WaitForMessage(10);
         }
@@ -246,7 +257,8 @@ public:
         const Control* focus = dialog.Focus();
         if (focus == nullptr || key.ctrl || key.alt) return;
         const bool tab = key.key == VK_TAB;
-        const bool arrow = key.key == VK_LEFT || key.key == VK_RIGHT || key.key == VK_UP || key.key == VK_DOWN;
+        const bool arrow =
+            key.key == VK_LEFT || key.key == VK_RIGHT || key.key == VK_UP || key.key == VK_DOWN;
         if (!tab && !(arrow && focus->Kind() != ControlKind::Edit)) return;
         const bool previous = tab ? key.shift : key.key == VK_LEFT || key.key == VK_UP;
         const Window from = real.controls[dialog.IndexOf(*focus)];
@@ -254,15 +266,17 @@ public:
                                   : fsx::win32::NextGroupItem(real.window, from, previous);
         const Control* byModel = tab ? DialogManager::NextTabStop(dialog, focus, previous)
                                      : DialogManager::NextInGroup(dialog, *focus, previous);
-        const Window modelWindow = byModel != nullptr ? real.controls[dialog.IndexOf(*byModel)] : from;
+        const Window modelWindow =
+            byModel != nullptr ? real.controls[dialog.IndexOf(*byModel)] : from;
         if (byReal == modelWindow || (byReal == nullptr && byModel == nullptr)) return;
         auto name = [&](Window w) {
             for (std::size_t i = 0; i < real.controls.size(); ++i)
                 if (real.controls[i] == w) return std::to_string(dialog.Controls()[i]->Id());
             return std::string("none");
         };
-        Diagnose(std::string(tab ? "Tab" : "an arrow") + " from control " + std::to_string(focus->Id()) + " of dialog " +
-                 std::to_string(dialog.TemplateId()) + " goes to " + name(byReal) + " by the real dialog manager, to " +
+        Diagnose(std::string(tab ? "Tab" : "an arrow") + " from control " +
+                 std::to_string(focus->Id()) + " of dialog " + std::to_string(dialog.TemplateId()) +
+                 " goes to " + name(byReal) + " by the real dialog manager, to " +
                  name(modelWindow) + " by the window model");
     }
 
@@ -290,11 +304,13 @@ public:
         fsx::win32::Send(real->window, WM_SYSCOMMAND, SC_CLOSE, 0);
         const bool heard = closing_ == nullptr;
         closing_ = nullptr;
-        if (!heard && windows_.FindDialog(dialog.Handle()) == &dialog) windows_.Send(dialog.Handle(), WM_CLOSE, 0, 0);
+        if (!heard && windows_.FindDialog(dialog.Handle()) == &dialog)
+            windows_.Send(dialog.Handle(), WM_CLOSE, 0, 0);
         return true;
     }
 
-    bool DialogMessage(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+    bool DialogMessage(Window w, std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam) override {
         if (message == WM_COMMAND && clicking_ != nullptr && HIWORD(wParam) == BN_CLICKED &&
             reinterpret_cast<Window>(lParam) == clickingWindow_) {
             Control* c = clicking_;
@@ -334,8 +350,9 @@ public:
         for (std::size_t i = 0; i < controls.size() && i < realChecks.size(); ++i) {
             const Control& c = *controls[i];
             if (c.Kind() != ControlKind::AutoRadioButton || c.Checked() == realChecks[i]) continue;
-            Diagnose("radio button " + std::to_string(c.Id()) + " of dialog " + std::to_string(dialog.TemplateId()) +
-                     " is " + (realChecks[i] ? "checked" : "unchecked") + " by the real dialog manager, " +
+            Diagnose("radio button " + std::to_string(c.Id()) + " of dialog " +
+                     std::to_string(dialog.TemplateId()) + " is " +
+                     (realChecks[i] ? "checked" : "unchecked") + " by the real dialog manager, " +
                      (c.Checked() ? "checked" : "unchecked") + " by the window model");
             if (RealDialog* real = Find(dialog)) real->shown[i].known = false;
             Changed(dialog);
@@ -348,7 +365,7 @@ public:
         return window;
     }
 
-private:
+  private:
     RealDialog* Find(const DialogWindow& dialog) {
         auto it = dialogs_.find(&dialog);
         return it == dialogs_.end() ? nullptr : &it->second;
@@ -369,11 +386,11 @@ private:
         for (Window bar : real.bars) fsx::win32::PaintHeld(bar);
     }
 
-
     void Sync(const DialogWindow& dialog, RealDialog& real) {
         real.dirty = false;
         const auto& controls = dialog.Controls();
-        for (std::size_t i = 0; i < controls.size(); ++i) SyncControl(*controls[i], real.controls[i], real.shown[i]);
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            SyncControl(*controls[i], real.controls[i], real.shown[i]);
         Shown& f = real.frame;
         if (!f.known || f.text != dialog.Title()) {
             fsx::win32::SetText(real.window, Utf16FromCp932(dialog.Title()));
@@ -394,9 +411,11 @@ private:
             fsx::win32::SetFocusTo(real.controls[dialog.IndexOf(*focus)]);
             real.focus = focus;
             for (std::size_t i = 0; i < controls.size(); ++i)
-                if (controls[i]->Kind() == ControlKind::Edit) real.shown[i].selStart = real.shown[i].selEnd = SIZE_MAX;
-            if (focus->Kind() == ControlKind::Edit) SyncControl(*focus, real.controls[dialog.IndexOf(*focus)],
-                                                                real.shown[dialog.IndexOf(*focus)]);
+                if (controls[i]->Kind() == ControlKind::Edit)
+                    real.shown[i].selStart = real.shown[i].selEnd = SIZE_MAX;
+            if (focus->Kind() == ControlKind::Edit)
+                SyncControl(*focus, real.controls[dialog.IndexOf(*focus)],
+                            real.shown[dialog.IndexOf(*focus)]);
         }
     }
 
@@ -424,7 +443,8 @@ private:
                 // (so Tab would stop at the checked one); the template says whether it has one,
                 // and Tab goes by the template, as in the window model.
                 const bool tabStop = (c.Style() & WS_TABSTOP) != 0;
-                if (fsx::win32::HasStyle(w, WS_TABSTOP) != tabStop) fsx::win32::SetStyle(w, WS_TABSTOP, tabStop);
+                if (fsx::win32::HasStyle(w, WS_TABSTOP) != tabStop)
+                    fsx::win32::SetStyle(w, WS_TABSTOP, tabStop);
                 break;
             }
             case ControlKind::Edit:
@@ -435,11 +455,15 @@ private:
                     s.limit = c.Limit();
                 }
                 if (s.selStart != c.SelectionStart() || s.selEnd != c.SelectionEnd()) {
-                    const bool caretAtStart = c.Caret() == c.SelectionStart() && c.SelectionStart() != c.SelectionEnd();
-                    const std::uintptr_t a = Units(c.Text(), c.SelectionStart()), e = Units(c.Text(), c.SelectionEnd());
+                    const bool caretAtStart =
+                        c.Caret() == c.SelectionStart() && c.SelectionStart() != c.SelectionEnd();
+                    const std::uintptr_t a = Units(c.Text(), c.SelectionStart()),
+                                         e = Units(c.Text(), c.SelectionEnd());
                     // EM_SETSEL puts the caret at its second position.
-                    if (caretAtStart) fsx::win32::Send(w, EM_SETSEL, e, static_cast<std::intptr_t>(a));
-                    else fsx::win32::Send(w, EM_SETSEL, a, static_cast<std::intptr_t>(e));
+                    if (caretAtStart)
+                        fsx::win32::Send(w, EM_SETSEL, e, static_cast<std::intptr_t>(a));
+                    else
+                        fsx::win32::Send(w, EM_SETSEL, a, static_cast<std::intptr_t>(e));
                     s.selStart = c.SelectionStart();
                     s.selEnd = c.SelectionEnd();
                 }
@@ -464,7 +488,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> MakeRealDialogs(WindowSystem& windows) { return std::make_unique<RealDialogs>(windows); }
+std::unique_ptr<WindowBackend> MakeRealDialogs(WindowSystem& windows) {
+    return std::make_unique<RealDialogs>(windows);
+}
 
 void* RealWindowOf(HWND window) { return current != nullptr ? current->RealOf(window) : window; }
 

@@ -24,8 +24,9 @@ bool ReadScriptFile(const std::string& utf8, std::string& text, std::string& why
         why = "it is a folder";
         return false;
     }
-    win32::Handle h = win32::OpenFile(path.c_str(), win32::kRead, win32::kShareRead | win32::kShareWrite,
-                                      win32::Disposition::openExisting);
+    win32::Handle h =
+        win32::OpenFile(path.c_str(), win32::kRead, win32::kShareRead | win32::kShareWrite,
+                        win32::Disposition::openExisting);
     if (h == win32::InvalidHandle()) {
         why = "Windows error " + std::to_string(win32::LastError());
         return false;

@@ -27,7 +27,9 @@ BOOL Answer(bool ok) { return ok ? TRUE : FALSE; }
 DWORD GetLastError() { return fsx::win32::LastError(); }
 void SetLastError(DWORD error) { fsx::win32::SetLastErrorCode(error); }
 
-DWORD GetTempPathA(DWORD size, char* buffer) { return CopyOut(fsx::win32::TempPath(), size, buffer); }
+DWORD GetTempPathA(DWORD size, char* buffer) {
+    return CopyOut(fsx::win32::TempPath(), size, buffer);
+}
 UINT GetDriveTypeA(const char* root) { return fsx::win32::DriveType(root); }
 BOOL CreateDirectoryA(const char* path, void*) { return Answer(fsx::win32::CreateFolder(path)); }
 BOOL RemoveDirectoryA(const char* path) { return Answer(fsx::win32::RemoveFolder(path)); }
@@ -50,15 +52,23 @@ BOOL PathIsDirectoryA(const char* path) {
     return Answer(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0);
 }
 
-BOOL PathStripToRootA(char* path) { return Answer(path != nullptr && fsx::win32::StripToRoot(path)); }
-const char* PathSkipRootA(const char* path) { return path != nullptr ? fsx::win32::SkipRoot(path) : nullptr; }
-char* PathSkipRootA(char* path) { return const_cast<char*>(PathSkipRootA(static_cast<const char*>(path))); }
+BOOL PathStripToRootA(char* path) {
+    return Answer(path != nullptr && fsx::win32::StripToRoot(path));
+}
+const char* PathSkipRootA(const char* path) {
+    return path != nullptr ? fsx::win32::SkipRoot(path) : nullptr;
+}
+char* PathSkipRootA(char* path) {
+    return const_cast<char*>(PathSkipRootA(static_cast<const char*>(path)));
+}
 
 // The runtime's test as Windows answers it: a folder is never read-only for writing; a file is
 // when it has the read-only attribute.
 int _access(const char* path, int mode) {
     const DWORD a = path != nullptr ? fsx::win32::FileAttributes(path) : INVALID_FILE_ATTRIBUTES;
     if (a == INVALID_FILE_ATTRIBUTES) return -1;
-    if ((mode & 2) != 0 && (a & FILE_ATTRIBUTE_DIRECTORY) == 0 && (a & FILE_ATTRIBUTE_READONLY) != 0) return -1;
+    if ((mode & 2) != 0 && (a & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        (a & FILE_ATTRIBUTE_READONLY) != 0)
+        return -1;
     return 0;
 }

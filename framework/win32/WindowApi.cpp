@@ -60,7 +60,8 @@ bool HoldPaints(Window w) {
     return true;
 }
 
-std::intptr_t SendHoldingPaints(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t SendHoldingPaints(Window w, std::uint32_t message, std::uintptr_t wParam,
+                                std::intptr_t lParam) {
     HWND previous = sendingTo;
     sendingTo = H(w);
     const LRESULT result = SendMessageW(H(w), message, wParam, lParam);
@@ -79,16 +80,19 @@ bool PaintHeld(Window w) {
 
 bool InitCommonControlsOnce() {
     static const bool done = [] {
-        INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX),
+                                 ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
         return InitCommonControlsEx(&icc) != FALSE;
     }();
     return done;
 }
 
-Window CreateDialogFromTemplate(const void* dialogTemplate, Window owner, DialogListener* listener) {
+Window CreateDialogFromTemplate(const void* dialogTemplate, Window owner,
+                                DialogListener* listener) {
     InitCommonControlsOnce();
-    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr), static_cast<LPCDLGTEMPLATEW>(dialogTemplate),
-                                      H(owner), DialogProcedure, reinterpret_cast<LPARAM>(listener));
+    return CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                      static_cast<LPCDLGTEMPLATEW>(dialogTemplate), H(owner),
+                                      DialogProcedure, reinterpret_cast<LPARAM>(listener));
 }
 
 bool DestroyWindowOf(Window w) {
@@ -130,9 +134,13 @@ std::string Cp932FromUtf16(const std::u16string& text) {
     return out;
 }
 
-bool EnableWindowOf(Window w, bool enable) { return EnableWindow(H(w), enable ? TRUE : FALSE) != FALSE; }
+bool EnableWindowOf(Window w, bool enable) {
+    return EnableWindow(H(w), enable ? TRUE : FALSE) != FALSE;
+}
 
-bool ShowWindowOf(Window w, bool show) { return ShowWindow(H(w), show ? SW_SHOW : SW_HIDE) != FALSE; }
+bool ShowWindowOf(Window w, bool show) {
+    return ShowWindow(H(w), show ? SW_SHOW : SW_HIDE) != FALSE;
+}
 
 Window SetFocusTo(Window w) { return SetFocus(H(w)); }
 
@@ -188,7 +196,8 @@ bool SendKey(Window w, int virtualKey, bool shift, bool ctrl, bool alt) {
     auto key = [&](int vk, bool up) {
         inputs[n].type = INPUT_KEYBOARD;
         inputs[n].ki.wVk = static_cast<WORD>(vk);
-        inputs[n].ki.wScan = static_cast<WORD>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
+        inputs[n].ki.wScan =
+            static_cast<WORD>(MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
         inputs[n].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         ++n;
     };

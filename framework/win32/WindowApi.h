@@ -17,10 +17,11 @@ bool InitCommonControlsOnce();
 // What a real dialog tells its owner: every message its dialog procedure gets (after
 // WM_INITDIALOG), and the answer for those it handles.
 class DialogListener {
-public:
+  public:
     virtual ~DialogListener() = default;
     // true: handled (the dialog procedure answers TRUE).
-    virtual bool DialogMessage(Window dialog, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    virtual bool DialogMessage(Window dialog, std::uint32_t message, std::uintptr_t wParam,
+                               std::intptr_t lParam) = 0;
 };
 
 // CreateDialogIndirectParamW over an in-memory extended template (4-byte aligned); the dialog
@@ -47,10 +48,10 @@ std::intptr_t Send(Window w, std::uint32_t message, std::uintptr_t wParam, std::
 // SendHoldingPaints: the control's state changes as always, and the paint it asked for waits
 // until PaintHeld. Paints that the system asks for (the window uncovered) go through at once.
 bool HoldPaints(Window w);
-std::intptr_t SendHoldingPaints(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t SendHoldingPaints(Window w, std::uint32_t message, std::uintptr_t wParam,
+                                std::intptr_t lParam);
 // Paints w now if a paint was held back; true when it did.
 bool PaintHeld(Window w);
-
 
 // A message of the thread's queue, as the key filter sees it.
 struct QueuedMessage {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/RuntimeNumber.h"
+#include "framework/cp932/Cp932.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ void ReadNoteDisplayFlagsFrom(std::string_view settings, NoteDisplayFlags& flags
         if (disp == npos) break;
         p = disp + kDisp.size();
         // The number runs as far as atol reads it, not only to the end of the line.
-        flags[n++] = static_cast<unsigned char>(fsx::framework::RuntimeAtol(settings.substr(p)) & 0xFF);
+        flags[n++] =
+            static_cast<unsigned char>(fsx::framework::RuntimeAtol(settings.substr(p)) & 0xFF);
         if (p >= settings.size()) break;
     }
 }

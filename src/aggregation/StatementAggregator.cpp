@@ -207,10 +207,9 @@ bool StatementAggregator::AppendRecord(const StKAMOKUSUMINFO& sum, const Decimal
 void StatementAggregator::CarryOpening(const DecimalAmount& carry) {
     // The opening of the carried account lands on the closing balance of the last record of the
     // target code; its change stays as it was.
-    const auto target =
-        std::find_if(figureList_->rbegin(), figureList_->rend(), [](const FigureRecord* r) {
-            return r != nullptr && r->characterCode == kCarryTargetCode;
-        });
+    const auto target = std::find_if(
+        figureList_->rbegin(), figureList_->rend(),
+        [](const FigureRecord* r) { return r != nullptr && r->characterCode == kCarryTargetCode; });
     if (target != figureList_->rend()) {
         (*target)->closingBalance = ((*target)->closingBalance + carry).Count();
     }

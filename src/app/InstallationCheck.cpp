@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Profile.h"
 #include "framework/RuntimeNumber.h"
 #include "framework/Win32Files.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClAccConnect.h"
 #include "src/app/LinkApp.h"
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/MessageBox.h"
 #include "framework/RuntimeNumber.h"
 #include "framework/Win32Files.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClAccConnect.h"
 #include "host/ClDataMgr.h"
 #include "src/aggregation/StatementAggregator.h"
@@ -117,8 +117,7 @@ BOOL LinkApp::InitInstance() {
 
     if (!AggregateFigures(aggregator, consumptionTaxFlag, findInfo, dataInfo)) {
         return EndFailedRun(
-            progress,
-            FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。"));
+            progress, FSX_SJ("決算書情報の集計に失敗しました。\n\nアプリケーションを終了します。"));
     }
     PrepareNotes(aggregator, writer);
     // The report covers 500 to 1000.

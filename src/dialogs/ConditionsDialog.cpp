@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/Messages.h"
 #include "framework/RuntimeNumber.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClFileMgr.h"
 #include "src/dialogs/FiscalMonths.h"
 #include "src/dialogs/FolderChain.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Win32Files.h"
+#include "framework/cp932/Cp932.h"
 #include "src/dialogs/OutputDestination.h"
 #include "src/dialogs/PathRules.h"
 

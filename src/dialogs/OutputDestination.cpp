@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Win32Files.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClFileMgr.h"
 #include "src/dialogs/PathRules.h"
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-using fsx::resources::progress::kOverallBarId;
 using fsx::resources::progress::kDetailBarId;
+using fsx::resources::progress::kOverallBarId;
 constexpr short kOverallEnd = 1000;
 constexpr short kSweepEnd = 5;
 // Six moves on a bar of five: the last one leaves it full, so every sweep ends full.

@@ -1,8 +1,8 @@
 // The text of the settings file: keys, lines and the search for a record.
 #include <cstdio>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/RuntimeNumber.h"
+#include "framework/cp932/Cp932.h"
 #include "src/dialogs/PathRules.h"
 #include "src/dialogs/SettingsFile.h"
 
@@ -12,8 +12,7 @@ namespace {
 
 // The runtime's atoi; the record's fields keep the low 16 bits of the number.
 std::int16_t LenientNumber(std::string_view text) {
-    return static_cast<std::int16_t>(
-        framework::RuntimeAtol(text, framework::NumberOverflow::Wrap));
+    return static_cast<std::int16_t>(framework::RuntimeAtol(text, framework::NumberOverflow::Wrap));
 }
 
 // Start of the first line that begins with key, or npos.

@@ -31,7 +31,7 @@ class FigureIndex {
   private:
     struct Code {
         std::uint32_t code;
-        const FigureRecord* first;            // of any row kind
+        const FigureRecord* first;             // of any row kind
         std::vector<std::uint32_t> lineItems;  // places in order_ of the line items, ascending
     };
     const Code* Find(std::uint32_t code) const;

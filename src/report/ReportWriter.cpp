@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/AtomicFile.h"
 #include "framework/WinApp.h"
+#include "framework/cp932/Cp932.h"
 #include "host/Records.h"
 #include "src/aggregation/Progress.h"
 #include "src/report/EnvelopeTables.h"

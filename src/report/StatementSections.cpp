@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/MessageBox.h"
+#include "framework/cp932/Cp932.h"
 #include "src/report/FigureIndex.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/StatementTables.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/File.h"
 #include "framework/WinApp.h"
+#include "framework/cp932/Cp932.h"
 
 SupportInfo::~SupportInfo() {
     if (memory_ != nullptr) {

@@ -67,7 +67,7 @@ class XmlOutput {
 
     CFile* file_ = nullptr;
     std::string path_;
-    std::string line_;  // the line being made; kept so that its storage is reused
+    std::string line_;     // the line being made; kept so that its storage is reused
     bool opened_ = false;  // the file object holds an open file
     bool failed_ = false;
 };

@@ -1,7 +1,7 @@
 #include "src/resources/DialogTemplates.h"
 
-#include "framework/cp932/Cp932.h"
 #include "framework/WindowStyles.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::resources {
 
@@ -72,9 +72,10 @@ DialogTemplate Conditions() {
              kChild | BS_AUTORADIOBUTTON | WS_GROUP),
         Make(kVariant2Id, R, FSX_SJ("社員資本等変動計算書の情報を出力する(&M)"), 74, 84, 178, 11,
              kChild | BS_AUTORADIOBUTTON),
-        Make(kGroupBoxId, G, FSX_SJ("出力先(&O)"), 7, 107, 267, 35, kChild | BS_GROUPBOX | WS_GROUP),
-        Make(kOutputId, E, "", 12, 121, 195, 12, kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
-             WS_EX_STATICEDGE),
+        Make(kGroupBoxId, G, FSX_SJ("出力先(&O)"), 7, 107, 267, 35,
+             kChild | BS_GROUPBOX | WS_GROUP),
+        Make(kOutputId, E, "", 12, 121, 195, 12,
+             kChild | ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, WS_EX_STATICEDGE),
         Make(kBrowseId, B, FSX_SJ("参照(&D)..."), 211, 120, 57, 14, kButton),
         Make(kRunId, B, FSX_SJ("実行(F12)"), 156, 147, 57, 14, kButton),
         Make(kCancelId, B, FSX_SJ("キャンセル(Esc)"), 217, 147, 57, 14, kButton),
@@ -103,8 +104,8 @@ DialogTemplate Progress() {
     t.controls = {
         Make(kOverallBarId, ControlKind::ProgressBar, "Progress1", 5, 6, 211, 22,
              kChild | WS_BORDER | PBS_SMOOTH, WS_EX_STATICEDGE | WS_EX_CLIENTEDGE),
-        Make(kDetailBarId, ControlKind::ProgressBar, "Progress2", 5, 29, 211, 10, kChild | WS_BORDER,
-             WS_EX_STATICEDGE),
+        Make(kDetailBarId, ControlKind::ProgressBar, "Progress2", 5, 29, 211, 10,
+             kChild | WS_BORDER, WS_EX_STATICEDGE),
     };
     return t;
 }

@@ -6,8 +6,8 @@
 namespace fsx::resources {
 
 struct VersionInfo {
-    unsigned fileVersion[4];     // 19.0.0.0
-    unsigned productVersion[4];  // 19.0.0.0
+    unsigned fileVersion[4];         // 19.0.0.0
+    unsigned productVersion[4];      // 19.0.0.0
     std::string fileVersionText;     // "19.00.00", string resource 1
     std::string productVersionText;  // "19.00.00"
     std::string productName;         // the edition's product text (code page 932)

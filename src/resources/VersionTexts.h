@@ -10,7 +10,8 @@
 
 #if defined(FSEXPORT_EDITION_STD)
 #define FSX_EDITION_NAME "FsExportStd"
-#define FSX_EDITION_PRODUCT "カササギ１９ 総合版"  // UTF-8; the program converts it to code page 932
+#define FSX_EDITION_PRODUCT \
+    "カササギ１９ 総合版"  // UTF-8; the program converts it to code page 932
 #elif defined(FSEXPORT_EDITION_WEL)
 #define FSX_EDITION_NAME "FsExportWel"
 #define FSX_EDITION_PRODUCT "カササギ１９ 福祉版"

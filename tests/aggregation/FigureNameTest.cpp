@@ -36,7 +36,8 @@ TEST(FigureName, CutsAtThirtyBytesOnACharacterBoundary) {
         {"Cash", "Cash"},
         {ascii30, ascii30},
         {Concat({ascii30, "B"}), ascii30},
-        {Concat({std::string(29, 'A'), kanji}), std::string(29, 'A')},  // 30th byte would be a lead byte
+        {Concat({std::string(29, 'A'), kanji}),
+         std::string(29, 'A')},  // 30th byte would be a lead byte
         {Concat({std::string(28, 'A'), kanji, "C"}), Concat({std::string(28, 'A'), kanji})},
         {[&] {
              std::string s;
@@ -49,7 +50,8 @@ TEST(FigureName, CutsAtThirtyBytesOnACharacterBoundary) {
              return s;
          }()},
         // A second byte of 0x5C is part of its character.
-        {Concat({std::string(28, 'A'), "\x95\x5c", "x"}), Concat({std::string(28, 'A'), "\x95\x5c"})},
+        {Concat({std::string(28, 'A'), "\x95\x5c", "x"}),
+         Concat({std::string(28, 'A'), "\x95\x5c"})},
     };
     for (const Case& c : cases) EXPECT_EQ(Copied(c.name), c.copied) << c.name;
 }

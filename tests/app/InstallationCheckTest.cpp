@@ -20,12 +20,8 @@ using fsx::app::InstallationCode;
 // Runs each case in a fresh working directory of its own.
 class InstallationCheck : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previous_ = fsx::platform::Paths().CurrentDirectory();
-    }
-    void TearDown() override {
-        SetCurrentDirectoryA(previous_.c_str());
-    }
+    void SetUp() override { previous_ = fsx::platform::Paths().CurrentDirectory(); }
+    void TearDown() override { SetCurrentDirectoryA(previous_.c_str()); }
     static void Write(const fs::path& file, const std::string& content) {
         std::ofstream(file, std::ios::binary) << content;
     }

@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Events.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
 #include "framework/WindowModel.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/script/ScriptSession.h"
 #include "host/HostSetup.h"
 #include "src/app/LinkApp.h"

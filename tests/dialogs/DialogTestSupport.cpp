@@ -25,7 +25,8 @@ const fs::path& StartTemporaryFolder() {
 
 }  // namespace
 
-World::World(std::string outputFolder, std::string settingsFolder) : dir_("fsx-dialogs", StartTemporaryFolder()), root_(dir_.Path()) {
+World::World(std::string outputFolder, std::string settingsFolder)
+    : dir_("fsx-dialogs", StartTemporaryFolder()), root_(dir_.Path()) {
     for (const char* d : {"t", "t/out", "t/tmp", "c", "r", "e", "m", "u", "k", "rw", "ro"}) {
         fs::create_directories(root_ / d);
     }
@@ -44,7 +45,8 @@ World::World(std::string outputFolder, std::string settingsFolder) : dir_("fsx-d
     mapping.MapShare({"srv", "ro", root_ / "ro", true});
     mapping_ = std::make_unique<platform::ScopedPathMapping>(std::move(mapping));
 
-    tmpDir_ = std::make_unique<fsx::testing::ScopedEnvironment>("TMPDIR", (root_ / "t" / "tmp").string());
+    tmpDir_ =
+        std::make_unique<fsx::testing::ScopedEnvironment>("TMPDIR", (root_ / "t" / "tmp").string());
 
     const Json document = {
         {"format", "fsexport-store"},

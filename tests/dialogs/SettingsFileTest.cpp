@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -242,8 +242,8 @@ TEST_F(SettingsFileTest, ConcurrentSavesOfSeveralProcessesKeepEveryLine) {
             const std::string user = "USER" + std::to_string(u);
             int lastSaved = 0;
             for (int round = 1; round <= kRounds; ++round) {
-                if (Save(user.c_str(), 1, 5, static_cast<std::int16_t>(round), 3, 1,
-                         "T:\\a.xml") != 0) {
+                if (Save(user.c_str(), 1, 5, static_cast<std::int16_t>(round), 3, 1, "T:\\a.xml") !=
+                    0) {
                     lastSaved = round;
                 }
             }
@@ -302,9 +302,9 @@ TEST_F(SettingsFileTest, ANamedPipeIsNoSettingsFile) {
     fs::create_directories(File().parent_path());
     ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
     EXPECT_EQ(InChild([] { return Load("U001", 1, 5) ? 1 : 0; }, std::chrono::seconds(10)), 0);
-    EXPECT_EQ(InChild([] { return Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"); },
-                      std::chrono::seconds(10)),
-              0);
+    EXPECT_EQ(
+        InChild([] { return Save("U001", 1, 5, 4, 3, 1, "T:\\a.xml"); }, std::chrono::seconds(10)),
+        0);
     EXPECT_TRUE(fs::is_fifo(File()));
 }
 

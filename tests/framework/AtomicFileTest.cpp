@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
 #include "framework/AtomicFile.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::framework::testing {
 
@@ -355,7 +355,7 @@ TEST_F(UpdateTest, TheReplacingFileFailsAtItsOpenWhereTheReplacementWould) {
         f.Write("abandoned", 9);
         f.Close();
         EXPECT_THROW(f.Write("x", 1), CFileException);  // closed for writing
-    }  // not committed: gone
+    }                                                   // not committed: gone
     EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "old");
     {
         CReplacingFile f;

@@ -21,8 +21,9 @@ TEST(CommandLine, SplitsAsTheRuntimeDoes) {
         {"\"C:\\Program Files\\p.exe\" a  b\t\tc ", {"C:\\Program Files\\p.exe", "a", "b", "c"}},
         {"C:\\dir\\p.exe \"\"", {"C:\\dir\\p.exe", ""}},  // an empty word in quotes
         {"p \"a b\"c d", {"p", "a bc", "d"}},
-        {"p a\\\\b \\\\\\\\\"x y\" z", {"p", "a\\\\b", "\\\\x y", "z"}},  // 4 backslashes + quote: 2
-        {"p \\\"a\\\\\\\"b", {"p", "\"a\\\"b"}},  // odd backslashes before a quote: a quote
+        {"p a\\\\b \\\\\\\\\"x y\" z",
+         {"p", "a\\\\b", "\\\\x y", "z"}},              // 4 backslashes + quote: 2
+        {"p \\\"a\\\\\\\"b", {"p", "\"a\\\"b"}},        // odd backslashes before a quote: a quote
         {"p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},  // "" inside quotes is a quote
         {"p \"unclosed quote", {"p", "unclosed quote"}},
         // 表 is 0x95 0x5C and ソ 0x83 0x5C: the second byte is no backslash before a quote.

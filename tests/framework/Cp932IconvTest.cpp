@@ -79,7 +79,8 @@ TEST(Cp932Tables, EveryCodePointEncodesAsIconvDoes) {
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF) continue;
         const std::string in = Utf8(cp);
-        const auto ours = Converted([](const std::string& s) { return fsx::cp932::FromUtf8(s); }, in);
+        const auto ours =
+            Converted([](const std::string& s) { return fsx::cp932::FromUtf8(s); }, in);
         const auto expected = IsTag(cp) ? std::nullopt : iconv.Convert(in);
         if (ours != expected && ++differences <= 10) {
             ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp);
@@ -159,8 +160,10 @@ TEST(Cp932Conversion, AgreesWithIconvOnEveryCharacter) {
     EXPECT_EQ(ours(all), oracle(all));
     // Overlong forms, encoded surrogates, characters beyond U+FFFF and cut sequences go
     // through iconv itself.
-    for (const std::string odd : {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80",
-                                  "\xF0\x9F\x98\x80", "\xE6\xB1", "\xEF\xBB\xBF" "a"}) {
+    for (const std::string odd :
+         {"\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80", "\xF0\x9F\x98\x80", "\xE6\xB1",
+          "\xEF\xBB\xBF"
+          "a"}) {
         EXPECT_EQ(ours("a" + odd), oracle("a" + odd));
     }
     iconv_close(cd);

@@ -7,12 +7,12 @@
 namespace fsx::framework::testing {
 namespace {
 
+using script::ScriptSession;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using script::ScriptSession;
 
 class DialogManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterTestDialog(); }
 
     // Runs the test dialog on a script; answers the end code.
@@ -28,13 +28,14 @@ TEST_F(DialogManagerTest, ShowsWithFocusOnFirstTabStopAndEndsOnEsc) {
     EXPECT_EQ(Run(s, d), IDCANCEL);
     auto lines = s.TranscriptLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              R"({"event":"dialog","window":9001,"parent":null,"title":"Test","controls":{)"
-              R"("10":{"text":"&Name","enabled":true},"11":{"text":"abc","enabled":true},)"
-              R"("12":{"text":"","enabled":true},"20":{"text":"&Alpha","enabled":true,"checked":true},)"
-              R"("21":{"text":"&Beta","enabled":true,"checked":false},"30":{"text":"&Out","enabled":true},)"
-              R"("31":{"text":"","enabled":true},"40":{"text":"&Run","enabled":true},)"
-              R"("2":{"text":"Cancel","enabled":true},"50":{"text":"&Zed","enabled":false}},"focus":11})");
+    EXPECT_EQ(
+        lines[0],
+        R"({"event":"dialog","window":9001,"parent":null,"title":"Test","controls":{)"
+        R"("10":{"text":"&Name","enabled":true},"11":{"text":"abc","enabled":true},)"
+        R"("12":{"text":"","enabled":true},"20":{"text":"&Alpha","enabled":true,"checked":true},)"
+        R"("21":{"text":"&Beta","enabled":true,"checked":false},"30":{"text":"&Out","enabled":true},)"
+        R"("31":{"text":"","enabled":true},"40":{"text":"&Run","enabled":true},)"
+        R"("2":{"text":"Cancel","enabled":true},"50":{"text":"&Zed","enabled":false}},"focus":11})");
     EXPECT_EQ(lines[1], R"({"event":"end","window":9001,"code":2})");
     EXPECT_EQ(s.ExitStatus(), 0);
 }
@@ -54,7 +55,10 @@ TEST_F(DialogManagerTest, TabOrderSkipsLabelsRadiosWithoutTabStopAndDisabledCont
 }
 
 TEST_F(DialogManagerTest, TypingReplacesTheSelectionAndKeepsDigitsAndLimit) {
-    ScriptSession s("type xy\nkey Tab\ntype 1a2345\nset 31 " "\xE8\xA1\xA8" "x\nkey Enter\n");
+    ScriptSession s(
+        "type xy\nkey Tab\ntype 1a2345\nset 31 "
+        "\xE8\xA1\xA8"
+        "x\nkey Enter\n");
     TestDialog d;
     EXPECT_EQ(Run(s, d), IDOK);
     EXPECT_EQ(d.first, "xy");
@@ -138,7 +142,8 @@ TEST_F(DialogManagerTest, ScriptErrorsAreReportedSkippedAndRaiseTheExitStatus) {
     EXPECT_EQ(Run(s, d), IDCANCEL);
     auto lines = s.TranscriptLines();
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_THAT(lines[1], HasSubstr(R"("event":"error","text":"script line 1: unknown action \"clik\"")"));
+    EXPECT_THAT(lines[1],
+                HasSubstr(R"("event":"error","text":"script line 1: unknown action \"clik\"")"));
     EXPECT_THAT(lines[2], HasSubstr("script line 2: control 50 is disabled"));
     EXPECT_THAT(lines[3], HasSubstr("script line 3: window 9001 has no control 77"));
     EXPECT_THAT(lines[4], HasSubstr("script line 4:"));

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/DialogTemplateEx.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework::testing {
 
@@ -11,8 +11,9 @@ namespace {
 
 // Reads the template back as the system's dialog manager does.
 class Reader {
-public:
-    explicit Reader(const DialogTemplateBytes& b) : p_(static_cast<const std::uint8_t*>(b.Data())), size_(b.size) {}
+  public:
+    explicit Reader(const DialogTemplateBytes& b)
+        : p_(static_cast<const std::uint8_t*>(b.Data())), size_(b.size) {}
     std::uint32_t Dword() { return Get(4); }
     std::uint16_t Word() { return static_cast<std::uint16_t>(Get(2)); }
     std::int16_t Short() { return static_cast<std::int16_t>(Get(2)); }
@@ -35,13 +36,16 @@ public:
     void AlignDword() { pos_ = (pos_ + 3) & ~std::size_t{3}; }
     std::size_t Position() const { return pos_; }
 
-private:
-    std::uint16_t Peek() const { return static_cast<std::uint16_t>(p_[pos_] | (p_[pos_ + 1] << 8)); }
+  private:
+    std::uint16_t Peek() const {
+        return static_cast<std::uint16_t>(p_[pos_] | (p_[pos_ + 1] << 8));
+    }
     std::uint32_t Get(std::size_t n) {
         EXPECT_LE(pos_ + n, size_) << "read past the template";
         if (pos_ + n > size_) return 0;
         std::uint32_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint32_t>(p_[pos_ + i]) << (8 * i);
+        for (std::size_t i = 0; i < n; ++i)
+            v |= static_cast<std::uint32_t>(p_[pos_ + i]) << (8 * i);
         pos_ += n;
         return v;
     }
@@ -83,11 +87,14 @@ TEST(DialogTemplateEx, HoldsTheTemplateExactly) {
     t.font.charset = 128;
     t.controls = {
         Item(kNoControlId, ControlKind::Static, "ab", WS_CHILD | WS_VISIBLE | SS_RIGHT | WS_GROUP),
-        Item(1001, ControlKind::Edit, "", WS_CHILD | ES_NUMBER | WS_BORDER | WS_TABSTOP, WS_EX_STATICEDGE),
-        Item(1002, ControlKind::AutoRadioButton, cp932::FromUtf8("出力(&K)"), WS_CHILD | BS_AUTORADIOBUTTON | WS_GROUP),
+        Item(1001, ControlKind::Edit, "", WS_CHILD | ES_NUMBER | WS_BORDER | WS_TABSTOP,
+             WS_EX_STATICEDGE),
+        Item(1002, ControlKind::AutoRadioButton, cp932::FromUtf8("出力(&K)"),
+             WS_CHILD | BS_AUTORADIOBUTTON | WS_GROUP),
         Item(1003, ControlKind::PushButton, "OK", WS_CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP),
         Item(1004, ControlKind::GroupBox, "G", WS_CHILD | BS_GROUPBOX),
-        Item(1005, ControlKind::ProgressBar, "Progress1", WS_CHILD | WS_BORDER | PBS_SMOOTH, WS_EX_CLIENTEDGE),
+        Item(1005, ControlKind::ProgressBar, "Progress1", WS_CHILD | WS_BORDER | PBS_SMOOTH,
+             WS_EX_CLIENTEDGE),
     };
     const DialogTemplateBytes bytes = BuildDialogTemplateEx(t);
     ASSERT_EQ(reinterpret_cast<std::uintptr_t>(bytes.Data()) % 4, 0u);

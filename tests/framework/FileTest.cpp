@@ -5,13 +5,13 @@
 #include <string>
 
 #include "NamedPipe.h"
-#include "tests/framework/TestDrive.h"
-#include "tests/support/Platform.h"
-#include "tests/support/TempDir.h"
 #include "framework/AtomicFile.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
+#include "tests/framework/TestDrive.h"
+#include "tests/support/Platform.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::framework::testing {
 
@@ -28,7 +28,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 class FileTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     platform::ScopedPathMapping scoped{platform::PathMapping()};
     fsx::testing::TestDrive drive{scoped.Get(), 'C', dir.Path()};
@@ -52,7 +52,8 @@ TEST_F(FileTest, CreateEmptiesTheFileAndWritesOnlyWhileNoOneElseMayOpenIt) {
     }
     EXPECT_EQ(ReadAll(dir.Path() / "out.xml"), "new");
     CFile a, b;
-    ASSERT_TRUE(a.Open(OnDrive("out.xml"), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary));
+    ASSERT_TRUE(
+        a.Open(OnDrive("out.xml"), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary));
     EXPECT_TRUE(b.Open(OnDrive("out.xml"), CFile::modeRead | CFile::shareDenyNone));
 }
 
@@ -65,9 +66,11 @@ TEST_F(FileTest, FailuresAreFileExceptions) {
         int cause;
     } cases[] = {
         {OnDrive("missing.txt"), CFile::modeRead, CFileException::fileNotFound},
-        {OnDrive("no\\such\\out.xml"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
+        {OnDrive("no\\such\\out.xml"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::badPath},
         {OnDrive("folder"), CFile::modeCreate | CFile::modeWrite, CFileException::accessDenied},
-        {OnDrive("plain\\below.xml"), CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
+        {OnDrive("plain\\below.xml"), CFile::modeCreate | CFile::modeWrite,
+         CFileException::badPath},
         {"Q:\\x", CFile::modeRead, CFileException::badPath},
     };
     for (const Case& c : cases) {
@@ -109,7 +112,8 @@ TEST_F(FileTest, ReadingRefusesWhatIsNotARegularFile) {
 }
 
 TEST_F(FileTest, AWriteBufferHandsItsBytesOverWhenFullAndAtFlushCloseAndSeek) {
-    FSX_SKIP_ON_WINDOWS("reads the file while it is open for writing, which its sharing mode refuses on Windows");
+    FSX_SKIP_ON_WINDOWS(
+        "reads the file while it is open for writing, which its sharing mode refuses on Windows");
     const fs::path path = dir.Path() / "out.xml";
     {
         CFile out;

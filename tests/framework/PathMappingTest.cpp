@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
-#include "tests/support/Platform.h"
-#include "tests/support/TempDir.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/File.h"
 #include "framework/PathMapping.h"
 #include "framework/Win32Files.h"
 #include "framework/WinApp.h"
+#include "framework/cp932/Cp932.h"
+#include "tests/support/Platform.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::framework::testing {
 
@@ -23,12 +23,13 @@ using platform::PathMapping;
 using platform::ScopedPathMapping;
 
 class PathMappingTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     ScopedPathMapping scoped{PathMapping()};
     PathMapping& paths = scoped.Get();
     void SetUp() override {
-        FSX_SKIP_ON_WINDOWS("drives and shares mapped onto folders are the POSIX build's; Windows paths are real");
+        FSX_SKIP_ON_WINDOWS(
+            "drives and shares mapped onto folders are the POSIX build's; Windows paths are real");
         paths.MapDrive({'C', dir.Path() / "c", DRIVE_FIXED, false});
         paths.MapDrive({'R', dir.Path() / "r", DRIVE_CDROM, true});
         paths.MapShare({"Server", "Share", dir.Path() / "share", false});
@@ -128,7 +129,8 @@ TEST_F(PathMappingTest, ReadOnlyDrivesRefuseEveryWriteEvenAtTheRoot) {
     EXPECT_TRUE(f.Open("R:\\existing.txt", CFile::modeRead | CFile::shareDenyNone));
     char buffer[8] = {};
     EXPECT_EQ(f.Read(buffer, sizeof buffer), 3u);
-    EXPECT_EQ(GetFileAttributesA("R:\\existing.txt") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(GetFileAttributesA("R:\\existing.txt") & FILE_ATTRIBUTE_READONLY,
+              FILE_ATTRIBUTE_READONLY);
 }
 
 TEST_F(PathMappingTest, AFileWithTheReadOnlyAttributeIsNeitherWrittenNorReplacedNorDeleted) {
@@ -136,7 +138,8 @@ TEST_F(PathMappingTest, AFileWithTheReadOnlyAttributeIsNeitherWrittenNorReplaced
     const fs::path file = dir.Write("c/report.xml", "old");
     dir.Write("c/new.tmp", "new");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(GetFileAttributesA("C:\\report.xml") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(GetFileAttributesA("C:\\report.xml") & FILE_ATTRIBUTE_READONLY,
+              FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(_access("C:\\report.xml", 2), -1);
     CFile f;
     CFileException e;

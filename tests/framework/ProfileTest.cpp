@@ -3,13 +3,13 @@
 #include <string>
 
 #include "NamedPipe.h"
-#include "tests/framework/TestDrive.h"
-#include "tests/support/Platform.h"
-#include "tests/support/TempDir.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
 #include "framework/Profile.h"
 #include "framework/Win32Files.h"
+#include "framework/cp932/Cp932.h"
+#include "tests/framework/TestDrive.h"
+#include "tests/support/Platform.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::framework::testing {
 
@@ -19,15 +19,15 @@ using fsx::testing::TempDir;
 namespace {
 
 class ProfileTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     platform::ScopedPathMapping scoped{platform::PathMapping()};
     fsx::testing::TestDrive drive{scoped.Get(), 'C', dir.Path()};
     void SetUp() override {
-        
         dir.Write("Def.ini",
                   "; comment\r\n[Other]\r\nQR57=9\r\n[programlevel]\r\n  qr57 =  1x  \r\nEmpty=\r\n"
-                  "Quoted=\" a \"\r\nLong=abc\x95\x5C" "def\r\n[ProgramLevel]\r\nQR57=2\r\n");
+                  "Quoted=\" a \"\r\nLong=abc\x95\x5C"
+                  "def\r\n[ProgramLevel]\r\nQR57=2\r\n");
     }
     std::string Read(const char* section, const char* key, const char* def, DWORD size = 16,
                      const char* file = OnDrive("Def.ini")) {
@@ -39,8 +39,9 @@ protected:
 };
 
 TEST_F(ProfileTest, TheWin32Rules) {
-    EXPECT_EQ(Read("ProgramLevel", "QR57", "1"), "1x");  // names without case, first section, trimmed
-    EXPECT_EQ(Read("ProgramLevel", "Empty", "1"), "");   // an empty value stays empty
+    EXPECT_EQ(Read("ProgramLevel", "QR57", "1"),
+              "1x");  // names without case, first section, trimmed
+    EXPECT_EQ(Read("ProgramLevel", "Empty", "1"), "");  // an empty value stays empty
     EXPECT_EQ(Read("ProgramLevel", "Missing", " 1 "), "1");
     EXPECT_EQ(Read("Nowhere", "QR57", "1"), "1");
     EXPECT_EQ(Read("ProgramLevel", "QR57", "1", 16, OnDrive("None.ini")), "1");
@@ -53,7 +54,8 @@ TEST_F(ProfileTest, TheWin32Rules) {
 
 TEST_F(ProfileTest, NamesAndRelativeFiles) {
     char buffer[64];
-    DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, OnDrive("Def.ini"));
+    DWORD n =
+        GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, OnDrive("Def.ini"));
     EXPECT_EQ(std::string(buffer, n), std::string("Other\0programlevel\0ProgramLevel\0", 32));
     ASSERT_TRUE(SetCurrentDirectoryA(OnDrive("")));
     EXPECT_EQ(Read("Other", "QR57", "", 16, "Def.ini"), "9");
@@ -65,8 +67,9 @@ TEST_F(ProfileTest, AFileThatCannotBeReadIsMissing) {
     std::filesystem::create_directory(dir.Path() / "Folder.ini");
     EXPECT_EQ(Read("ProgramLevel", "QR57", "1", 16, OnDrive("Folder.ini")), "1");
     char names[8] = {'x', 'x'};
-    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", names, sizeof names, OnDrive("Folder.ini")),
-              0u);
+    EXPECT_EQ(
+        GetPrivateProfileStringA(nullptr, nullptr, "", names, sizeof names, OnDrive("Folder.ini")),
+        0u);
     EXPECT_EQ(names[0], '\0');
 
     FSX_SKIP_ON_WINDOWS("no named pipe can stand in a folder on Windows");

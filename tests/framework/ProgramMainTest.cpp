@@ -13,16 +13,16 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "tests/support/Platform.h"
-#include "tests/support/TempDir.h"
 #include "framework/Diagnostics.h"
 #include "framework/File.h"
 #include "framework/MessageBox.h"
 #include "framework/ProgramMain.h"
 #include "framework/WinApp.h"
-#include "framework/Wnd.h"
 #include "framework/WindowsChoice.h"
+#include "framework/Wnd.h"
 #include "framework/script/ScriptFrontEnd.h"
+#include "tests/support/Platform.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::framework::testing {
 
@@ -34,7 +34,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class RecordingApp : public CWinApp {
-public:
+  public:
     int inits = 0, exits = 0;
     std::string commandLine;
     BOOL answer = TRUE;  // TRUE: the work was done
@@ -82,7 +82,8 @@ int RunProgram(std::vector<std::string> args, HostConfiguration* host = nullptr)
     ProgramInfo info{"FsTest", "P", "1.0"};
     return RunApplication(static_cast<int>(argv.size()), argv.data(), info,
                           [&](const ProgramOptions& o) {
-                              if (host != nullptr) *host = {o.Registered("store"), o.Registered("user")};
+                              if (host != nullptr)
+                                  *host = {o.Registered("store"), o.Registered("user")};
                           });
 }
 
@@ -93,9 +94,9 @@ TEST(ProgramMain, RunsTheApplicationOnceWithScriptAndTranscript) {
     RecordingApp app;
     HostConfiguration host;
     ScopedDiagnosticsCapture capture;
-    int status = RunProgram({"--script", script.string(), "--transcript", transcript.string(), "--store",
-                      "/x.db", "--user", "U1", "2360,32868,3,C:\\帳表.xml"},
-                     &host);
+    int status = RunProgram({"--script", script.string(), "--transcript", transcript.string(),
+                             "--store", "/x.db", "--user", "U1", "2360,32868,3,C:\\帳表.xml"},
+                            &host);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(app.inits, 1);
     EXPECT_EQ(app.exits, 1);
@@ -103,7 +104,8 @@ TEST(ProgramMain, RunsTheApplicationOnceWithScriptAndTranscript) {
     EXPECT_EQ(host.storePath, "/x.db");
     EXPECT_EQ(host.user, "U1");
     EXPECT_EQ(ReadAll(transcript),
-              "{\"event\":\"messagebox\",\"owner\":null,\"caption\":\"FsTest\",\"text\":\"q\",\"buttons\":"
+              "{\"event\":\"messagebox\",\"owner\":null,\"caption\":\"FsTest\",\"text\":\"q\","
+              "\"buttons\":"
               "\"yesno\",\"icon\":\"question\",\"answer\":\"yes\"}\n"
               "{\"event\":\"post\",\"hwnd\":2360,\"message\":32868,\"wparam\":3,\"lparam\":1}\n");
     EXPECT_TRUE(capture.Lines().empty());
@@ -159,7 +161,8 @@ TEST(ProgramMain, ScriptsThatCannotBeReadAndScriptsFromPipes) {
     }
     RecordingApp app;
     ScopedDiagnosticsCapture capture;
-    EXPECT_EQ(RunProgram({"--script", fifo.string(), "--transcript", (dir.Path() / "t").string()}), 0);
+    EXPECT_EQ(RunProgram({"--script", fifo.string(), "--transcript", (dir.Path() / "t").string()}),
+              0);
     int status = 0;
     ::waitpid(writer, &status, 0);
     EXPECT_THAT(ReadAll(dir.Path() / "t"), HasSubstr("\"answer\":\"yes\""));
@@ -173,7 +176,8 @@ TEST(ProgramMain, ErrorsEndWithStatusTwoAndOneLine) {
         RecordingApp app;
         ScopedDiagnosticsCapture capture;
         auto script = dir.Write("s.txt", "answer perhaps\n");
-        EXPECT_EQ(RunProgram({"--script", script.string(), "--transcript", transcript.string()}), 2);
+        EXPECT_EQ(RunProgram({"--script", script.string(), "--transcript", transcript.string()}),
+                  2);
         EXPECT_EQ(app.exits, 1);  // a script error does not stop the run
         ASSERT_EQ(capture.Lines().size(), 2u);
         EXPECT_THAT(capture.Lines()[0], HasSubstr("script line 1"));

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "tests/support/TempDir.h"
 #include "framework/ProgramOptions.h"
 #include "framework/WindowsChoice.h"
 #include "tests/support/Platform.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::framework::testing {
 
@@ -32,8 +32,11 @@ TEST(ProgramOptions, CommandLineWinsOverTheEnvironment) {
     FSX_SKIP_ON_WINDOWS("--drive and --share do not exist on Windows");
     auto r = ParseProgramOptions(
         {"--store", "/a.db", "2360,32868,3,D:\\k", "--drive=D=/tmp,cdrom", "--", "--x", "y"},
-        Env({{"FSEXPORT_STORE", "/env.db"}, {"FSEXPORT_DRIVES", "D=/;E=/tmp,ro"},
-             {"FSEXPORT_USER", "U1"}, {"FSEXPORT_UI", "script"}, {"HOME", "/home/me"}}),
+        Env({{"FSEXPORT_STORE", "/env.db"},
+             {"FSEXPORT_DRIVES", "D=/;E=/tmp,ro"},
+             {"FSEXPORT_USER", "U1"},
+             {"FSEXPORT_UI", "script"},
+             {"HOME", "/home/me"}}),
         Registered());
     ASSERT_TRUE(r.options) << r.error;
     const ProgramOptions& o = *r.options;
@@ -86,8 +89,9 @@ TEST(ProgramOptions, RegisteredOptionsAreCheckedByTheirOwners) {
         }
     }
     EXPECT_EQ(ParseProgramOptions({"--count", "3"}, Env({})).error, "unknown option --count");
-    EXPECT_NE(UsageText("P", {"script"}, options).find("the command line wins):\n  --count N\n  --ui "),
-              std::string::npos);
+    EXPECT_NE(
+        UsageText("P", {"script"}, options).find("the command line wins):\n  --count N\n  --ui "),
+        std::string::npos);
 }
 
 TEST(ProgramOptions, TheMouseIsTurnedOffByTheOptionOrTheEnvironment) {
@@ -148,18 +152,17 @@ TEST(ProgramOptions, BadDrivesAndSharesAreRefused) {
     };
     for (const Case& c : cases) {
         const std::string option = c.option;
-        auto r = option.rfind("--", 0) == 0
-                     ? ParseProgramOptions({option, c.value}, Env({}))
-                     : ParseProgramOptions({}, Env({{option, c.value}}));
+        auto r = option.rfind("--", 0) == 0 ? ParseProgramOptions({option, c.value}, Env({}))
+                                            : ParseProgramOptions({}, Env({{option, c.value}}));
         EXPECT_FALSE(r.options) << option << " " << c.value;
         EXPECT_EQ(r.error.rfind(option + ": ", 0), 0u) << r.error;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
     }
     // What is meant is still taken: a lower-case letter, a type, ro, a share onto a folder.
-    auto good = ParseProgramOptions({"--drive", "o=" + folder + ",cdrom,ro", "--share",
-                                     "\\\\srv\\x=" + folder + ",ro"},
-                                    Env({}));
+    auto good = ParseProgramOptions(
+        {"--drive", "o=" + folder + ",cdrom,ro", "--share", "\\\\srv\\x=" + folder + ",ro"},
+        Env({}));
     ASSERT_TRUE(good.options) << good.error;
     EXPECT_EQ(good.options->drives.at(0).letter, 'O');
     EXPECT_TRUE(good.options->shares.at(0).readOnly);

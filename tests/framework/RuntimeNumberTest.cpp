@@ -55,12 +55,9 @@ TEST(RuntimeNumber, WrapKeepsTheLowBits) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {" 12/3", 12},
-        {"-7", -7},
-        {"", 0},
-        {"2147483648", std::numeric_limits<std::int32_t>::min()},
-        {"4294967297", 1},
-        {"-4294967297", -1},
+        {" 12/3", 12},     {"-7", -7},
+        {"", 0},           {"2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"4294967297", 1}, {"-4294967297", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RuntimeAtol(c.text, NumberOverflow::Wrap), c.value) << c.text;

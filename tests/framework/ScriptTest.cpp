@@ -12,8 +12,9 @@ using script::ParseLine;
 using script::ParseScript;
 
 TEST(Script, LinesAndTheirActions) {
-    auto lines = ParseScript("# comment\n\n  \nset 1016 12\r\nset 1015\ntype  a b\nclick 1002\nfocus 1000\n"
-                             "key Shift+F12\nclose\nanswer yes\nsave 帳表.xml\nnosave\n");
+    auto lines = ParseScript(
+        "# comment\n\n  \nset 1016 12\r\nset 1015\ntype  a b\nclick 1002\nfocus 1000\n"
+        "key Shift+F12\nclose\nanswer yes\nsave 帳表.xml\nnosave\n");
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0].number, 4);
     EXPECT_EQ(lines[0].action->kind, Action::Kind::Set);
@@ -30,8 +31,9 @@ TEST(Script, LinesAndTheirActions) {
 }
 
 TEST(Script, LinesThatCannotBeParsed) {
-    for (const char* bad : {"clik 1", "click", "click x", "set", "key", "key Hyper+A", "key F13",
-                            "answer maybe", "save", "close now", "type \xE2\x82\xAC\xF0\x9F\x98\x80"}) {
+    for (const char* bad :
+         {"clik 1", "click", "click x", "set", "key", "key Hyper+A", "key F13", "answer maybe",
+          "save", "close now", "type \xE2\x82\xAC\xF0\x9F\x98\x80"}) {
         auto line = ParseLine(bad, 1);
         EXPECT_FALSE(line.action) << bad;
         EXPECT_FALSE(line.error.empty()) << bad;

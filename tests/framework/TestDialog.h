@@ -42,7 +42,7 @@ inline void RegisterTestDialog() {
 }
 
 class TestDialog : public CDialog {
-public:
+  public:
     TestDialog() : CDialog(kTestDialog) {}
 
     std::vector<int> commands;

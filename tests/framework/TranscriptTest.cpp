@@ -3,8 +3,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/Platform.h"
-#include "tests/support/TempDir.h"
 #include "TestDialog.h"
 #include "framework/FileDialog.h"
 #include "framework/HostWindow.h"
@@ -12,6 +10,8 @@
 #include "framework/PathMapping.h"
 #include "framework/WinApp.h"
 #include "framework/script/ScriptSession.h"
+#include "tests/support/Platform.h"
+#include "tests/support/TempDir.h"
 
 namespace fsx::framework::testing {
 
@@ -32,12 +32,13 @@ std::vector<Json> Events(const ScriptSession& s) {
 
 // A dialog that shows one box from a button, as the program's dialogs do.
 class BoxDialog : public TestDialog {
-public:
+  public:
     UINT type = MB_YESNO | MB_ICONQUESTION;
     std::vector<int> answers;
     BOOL OnCommand(int id) override {
         if (id == 40) {
-            answers.push_back(MessageBoxA(m_hWnd, "\x8c\x88\x8e\x5a\x8f\x91", "Box", type));  // 決算書
+            answers.push_back(
+                MessageBoxA(m_hWnd, "\x8c\x88\x8e\x5a\x8f\x91", "Box", type));  // 決算書
             return TRUE;
         }
         return TestDialog::OnCommand(id);
@@ -52,11 +53,14 @@ TEST(Transcript, MessageBoxRecordsItsFieldsAndTheFocusComesBack) {
     EXPECT_THAT(d.answers, ElementsAre(IDYES));
     auto e = Events(s);
     ASSERT_EQ(e.size(), 6u);
-    EXPECT_EQ(e[1], Json::parse(R"({"event":"focus","window":9001,"control":31,"selected":"all"})"));
-    EXPECT_EQ(e[2], Json::parse(R"({"event":"focus","window":9001,"control":40,"selected":"none"})"));
-    EXPECT_EQ(s.TranscriptLines()[3],
-              R"({"event":"messagebox","owner":9001,"caption":"Box","text":"決算書","buttons":"yesno",)"
-              R"("icon":"question","answer":"yes"})");
+    EXPECT_EQ(e[1],
+              Json::parse(R"({"event":"focus","window":9001,"control":31,"selected":"all"})"));
+    EXPECT_EQ(e[2],
+              Json::parse(R"({"event":"focus","window":9001,"control":40,"selected":"none"})"));
+    EXPECT_EQ(
+        s.TranscriptLines()[3],
+        R"({"event":"messagebox","owner":9001,"caption":"Box","text":"決算書","buttons":"yesno",)"
+        R"("icon":"question","answer":"yes"})");
     // The focus returns to the button once the box is gone.
     EXPECT_EQ(e[4], e[2]);
 }
@@ -69,11 +73,11 @@ TEST(Transcript, BoxesWithoutAnswerLines) {
         int answer;
         int exitStatus;
     } cases[] = {
-        {MB_OK | MB_ICONEXCLAMATION, "click 40\nkey Esc\n", IDOK, 0},         // OK box: the line stays
-        {MB_YESNO | MB_ICONQUESTION, "click 40\nkey Esc\n", IDNO, 2},         // error, No, line stays
+        {MB_OK | MB_ICONEXCLAMATION, "click 40\nkey Esc\n", IDOK, 0},  // OK box: the line stays
+        {MB_YESNO | MB_ICONQUESTION, "click 40\nkey Esc\n", IDNO, 2},  // error, No, line stays
         {MB_YESNO | MB_ICONQUESTION, "click 40\nanswer ok\nkey Esc\n", IDNO, 2},  // does not fit
-        {MB_OK | MB_ICONINFORMATION, "click 40\n", IDOK, 0},                  // ran out: OK
-        {MB_YESNO | MB_ICONQUESTION, "click 40\n", IDNO, 2},                  // ran out: error
+        {MB_OK | MB_ICONINFORMATION, "click 40\n", IDOK, 0},                      // ran out: OK
+        {MB_YESNO | MB_ICONQUESTION, "click 40\n", IDNO, 2},                      // ran out: error
     };
     for (const Case& c : cases) {
         ScriptSession s(c.script);
@@ -96,18 +100,20 @@ TEST(Transcript, HostBoxesAndTheHostWindow) {
     PostMessageA(host, 32868, static_cast<WPARAM>(static_cast<std::intptr_t>(-5)), 2);
     EnableWindow(host, TRUE);
     MessageBoxA(nullptr, "x", "c", MB_OK);
-    EXPECT_THAT(s.TranscriptLines(),
-                ElementsAre(R"({"event":"messagebox","owner":"host","caption":"c","text":"m","buttons":"ok","icon":"warning","via":"host","answer":"ok"})",
-                            R"({"event":"enable","window":"host","enabled":false})",
-                            R"({"event":"foreground","window":"host"})",
-                            R"({"event":"enable","window":"host","enabled":true})",
-                            R"({"event":"post","hwnd":2360,"message":32868,"wparam":-5,"lparam":2})",
-                            R"({"event":"messagebox","owner":null,"caption":"c","text":"x","buttons":"ok","icon":"none","answer":"ok"})"));
+    EXPECT_THAT(
+        s.TranscriptLines(),
+        ElementsAre(
+            R"({"event":"messagebox","owner":"host","caption":"c","text":"m","buttons":"ok","icon":"warning","via":"host","answer":"ok"})",
+            R"({"event":"enable","window":"host","enabled":false})",
+            R"({"event":"foreground","window":"host"})",
+            R"({"event":"enable","window":"host","enabled":true})",
+            R"({"event":"post","hwnd":2360,"message":32868,"wparam":-5,"lparam":2})",
+            R"({"event":"messagebox","owner":null,"caption":"c","text":"x","buttons":"ok","icon":"none","answer":"ok"})"));
 }
 
 // What a platform with a real host window is asked to do, in the program's order.
 class RecordedHostCalls : public HostWindowCalls {
-public:
+  public:
     std::vector<std::string> calls;
     bool postAnswer = true;
     void Enable(HWND h, bool enable) override {
@@ -139,31 +145,35 @@ TEST(Transcript, HostWindowCallsFollowTheEventsAndLeaveTheProgramsWindowsAlone) 
     EnableWindow(host, FALSE);  // the platform hears every call, the transcript only changes
     TestDialog d;
     ASSERT_TRUE(d.Create(kTestDialog));
-    d.EnableWindow(FALSE);                // the program's own windows are never the host's
+    d.EnableWindow(FALSE);  // the program's own windows are never the host's
     d.SetForegroundWindow();
     CWnd* hostObject = CWnd::FromHandle(host);
     d.SetParent(hostObject);
-    d.SetParent(nullptr);                 // back from the host's window
-    ::SetParent(d.m_hWnd, d.m_hWnd);      // neither window the host's: no call
+    d.SetParent(nullptr);             // back from the host's window
+    ::SetParent(d.m_hWnd, d.m_hWnd);  // neither window the host's: no call
     SetForegroundWindow(host);
     EnableWindow(host, TRUE);
     EXPECT_TRUE(PostMessageA(host, 32868, 3, 0));
-    recorded.postAnswer = false;          // a real window that refused the message
+    recorded.postAnswer = false;  // a real window that refused the message
     EXPECT_FALSE(PostMessageA(host, 32868, 3, 1));
     d.DestroyWindow();
-    EXPECT_THAT(recorded.calls, ElementsAre("enable 2360 off", "enable 2360 off", "parent child 2360",
-                                            "parent child 0", "foreground 2360", "enable 2360 on",
-                                            "post 2360 32868 3 0", "post 2360 32868 3 1"));
+    EXPECT_THAT(recorded.calls,
+                ElementsAre("enable 2360 off", "enable 2360 off", "parent child 2360",
+                            "parent child 0", "foreground 2360", "enable 2360 on",
+                            "post 2360 32868 3 0", "post 2360 32868 3 1"));
     std::vector<std::string> hostEvents;
     for (const std::string& line : s.TranscriptLines())
-        if (line.find("\"host\"") != std::string::npos || line.find("\"post\"") != std::string::npos)
+        if (line.find("\"host\"") != std::string::npos ||
+            line.find("\"post\"") != std::string::npos)
             hostEvents.push_back(line);
-    EXPECT_THAT(hostEvents, ElementsAre(R"({"event":"enable","window":"host","enabled":false})",
-                                        R"({"event":"parent","window":9001,"parent":"host"})",
-                                        R"({"event":"foreground","window":"host"})",
-                                        R"({"event":"enable","window":"host","enabled":true})",
-                                        R"({"event":"post","hwnd":2360,"message":32868,"wparam":3,"lparam":0})",
-                                        R"({"event":"post","hwnd":2360,"message":32868,"wparam":3,"lparam":1})"));
+    EXPECT_THAT(
+        hostEvents,
+        ElementsAre(R"({"event":"enable","window":"host","enabled":false})",
+                    R"({"event":"parent","window":9001,"parent":"host"})",
+                    R"({"event":"foreground","window":"host"})",
+                    R"({"event":"enable","window":"host","enabled":true})",
+                    R"({"event":"post","hwnd":2360,"message":32868,"wparam":3,"lparam":0})",
+                    R"({"event":"post","hwnd":2360,"message":32868,"wparam":3,"lparam":1})"));
 }
 
 TEST(Transcript, AfxMessageBoxUsesTheTitleAndAddsTheIcon) {
@@ -179,7 +189,7 @@ TEST(Transcript, AfxMessageBoxUsesTheTitleAndAddsTheIcon) {
 }
 
 class FileDialogTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     platform::ScopedPathMapping mapping{platform::PathMapping()};
     void SetUp() override {
@@ -187,7 +197,8 @@ protected:
         std::filesystem::create_directories(dir.Path() / "out");
     }
     static std::optional<std::string> Browse(const char* file, const char* folder) {
-        CFileDialog f(FALSE, "XML", file, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+        CFileDialog f(FALSE, "XML", file,
+                      OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
                       "Xml Files (*.xml)|*.xml||", nullptr);
         f.m_ofn.lpstrTitle = "T";
         f.m_ofn.lpstrInitialDir = folder;
@@ -197,7 +208,8 @@ protected:
 };
 
 TEST_F(FileDialogTest, SaveTakesRelativePathsFromTheFolderAndAddsTheExtension) {
-    FSX_SKIP_ON_WINDOWS("the script and the transcript name drive C:, mapped onto the test's folder");
+    FSX_SKIP_ON_WINDOWS(
+        "the script and the transcript name drive C:, mapped onto the test's folder");
     ScriptSession s("save r\nsave C:\\out\\a.xml\nnosave\nsave C:\\missing\\a.xml\nkey Esc\n");
     EXPECT_EQ(Browse("x.xml", "C:\\out\\"), "C:\\out\\r.XML");
     EXPECT_EQ(Browse("", "C:\\out"), "C:\\out\\a.xml");
@@ -206,10 +218,11 @@ TEST_F(FileDialogTest, SaveTakesRelativePathsFromTheFolderAndAddsTheExtension) {
     EXPECT_EQ(Browse("", ""), std::nullopt);  // a line that is no answer is not taken
     EXPECT_EQ(s.ExitStatus(), 2);
     auto e = Events(s);
-    EXPECT_EQ(s.TranscriptLines()[0],
-              R"({"event":"filedialog","owner":null,"title":"T","filter":"Xml Files (*.xml)|*.xml||",)"
-              R"("defext":"XML","file":"x.xml","folder":"C:\\out\\","flags":["OFN_HIDEREADONLY",)"
-              R"("OFN_NOCHANGEDIR","OFN_PATHMUSTEXIST","OFN_FILEMUSTEXIST"],"result":"C:\\out\\r.XML"})");
+    EXPECT_EQ(
+        s.TranscriptLines()[0],
+        R"({"event":"filedialog","owner":null,"title":"T","filter":"Xml Files (*.xml)|*.xml||",)"
+        R"("defext":"XML","file":"x.xml","folder":"C:\\out\\","flags":["OFN_HIDEREADONLY",)"
+        R"("OFN_NOCHANGEDIR","OFN_PATHMUSTEXIST","OFN_FILEMUSTEXIST"],"result":"C:\\out\\r.XML"})");
     EXPECT_EQ(e[3]["event"], "error");
     EXPECT_THAT(e[3]["text"].get<std::string>(), HasSubstr("script line 4"));
     EXPECT_TRUE(e[4]["result"].is_null());

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/ProgramOptions.h"
+#include "framework/cp932/Cp932.h"
 #include "host/HostSetup.h"
 #include "src/app/LinkApp.h"
 
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (n == "FSEXPORT_SHARES" && !shares.empty()) return shares;
         return std::nullopt;
     };
-    const fsx::framework::OptionsResult r = fsx::framework::ParseProgramOptions(args, env, fsx::host::HostOptionRegistrations());
+    const fsx::framework::OptionsResult r =
+        fsx::framework::ParseProgramOptions(args, env, fsx::host::HostOptionRegistrations());
     Check(r.options.has_value() == r.error.empty(), "options and an error, or neither");
     if (r.options) {
         for (const auto& d : r.options->drives)

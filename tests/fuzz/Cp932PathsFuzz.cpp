@@ -57,10 +57,12 @@ void CheckHelpers(std::string_view text, char c, std::size_t n) {
     Check(cp932::FindLastChar(text, c) == last, "FindLastChar", text);
     const std::size_t from = n % (text.size() + 1);
     const std::size_t next = cp932::FindChar(text, c, from);
-    Check(next == std::string_view::npos || (next >= from && text[next] == c && Single(trail, next)),
-          "FindChar from a position", text);
+    Check(
+        next == std::string_view::npos || (next >= from && text[next] == c && Single(trail, next)),
+        "FindChar from a position", text);
     const std::size_t before = cp932::FindLastChar(text, c, from);
-    Check(before == std::string_view::npos || (before <= from && text[before] == c && Single(trail, before)),
+    Check(before == std::string_view::npos ||
+              (before <= from && text[before] == c && Single(trail, before)),
           "FindLastChar from a position", text);
     Check(cp932::EndsWithBackslash(text) ==
               (!text.empty() && text.back() == '\\' && Single(trail, text.size() - 1)),

@@ -33,7 +33,7 @@ inline void Check(bool ok, const char* what, std::string_view detail = {}) {
 // One folder per process, under /dev/shm when it exists (the readers and writers under test
 // fsync, which costs nothing there), removed when the process ends normally.
 class Scratch {
-public:
+  public:
     static Scratch& Get() {
         static Scratch scratch;
         return scratch;
@@ -52,7 +52,7 @@ public:
         if (!platform::Paths().SetCurrentDirectory("C:\\")) Fail("cannot enter C:\\");
     }
 
-private:
+  private:
     Scratch() {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                          ? std::filesystem::path("/dev/shm")

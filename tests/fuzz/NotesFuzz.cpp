@@ -49,7 +49,8 @@ void CheckWellFormed(const std::string& xml) {
     std::size_t at = 0;
     while (at < all.size()) {
         const std::size_t tag = all.find('<', at);
-        const std::string_view text = all.substr(at, tag == std::string_view::npos ? all.npos : tag - at);
+        const std::string_view text =
+            all.substr(at, tag == std::string_view::npos ? all.npos : tag - at);
         Check(text.find_first_of(">\"'") == std::string_view::npos, "markup in a text", text);
         for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
              amp = text.find('&', amp + 1)) {
@@ -100,7 +101,8 @@ void CheckNotesList(NoteLines& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
 
-    Check(fsx::framework::RuntimeAtol(text) == ReferenceAtol(text), "RuntimeAtol is not atol", text);
+    Check(fsx::framework::RuntimeAtol(text) == ReferenceAtol(text), "RuntimeAtol is not atol",
+          text);
     (void)IsNoteOnIn(text);
     (void)IsInputModeOnIn(text);
     NoteDisplayFlags flags{};
@@ -120,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const fsx::report::NoteIndex index(lines);
     for (std::int32_t id : {0, 1, 7, 100, 1000, INT32_MAX}) {
-        for (std::size_t at : index.LinesOf(id)) Check(at < lines.size(), "an index past the lines");
+        for (std::size_t at : index.LinesOf(id))
+            Check(at < lines.size(), "an index past the lines");
     }
     CheckNotesList(lines);
     return 0;

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/Events.h"
 #include "framework/Session.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClSysUser.h"
 #include "tests/host/HostFixture.h"
 

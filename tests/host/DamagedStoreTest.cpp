@@ -55,8 +55,7 @@ long ReadText(const char* dataId, int kind) {
     texts.AttachOptLink(ClLinkMgr::Inst()->GetOptLink());
     unsigned char* block = nullptr;
     const long rc =
-        texts.GetDataType02(static_cast<_SaveKessanshoDataType02_DataKind>(kind),
-                            &block, nullptr);
+        texts.GetDataType02(static_cast<_SaveKessanshoDataType02_DataKind>(kind), &block, nullptr);
     CoTaskMemFree(block);
     return rc;
 }
@@ -80,7 +79,8 @@ TEST_F(DamagedStoreTest, ADataSetIsReadWhereItIsUsedAndFailsThereAlone) {
          "UPDATE accounts SET name = CAST(x'ff41' AS TEXT) WHERE data_set = 1 AND position = 0", 0,
          true},
         {"a name longer than the record's field, never cut short",
-         "UPDATE accounts SET name = substr(replace(hex(zeroblob(65)), '0', 'a'), 1, 65) WHERE data_set = 1 AND position = 1",
+         "UPDATE accounts SET name = substr(replace(hex(zeroblob(65)), '0', 'a'), 1, 65) WHERE "
+         "data_set = 1 AND position = 1",
          1, true},
         {"an account missing in the middle",
          "DELETE FROM accounts WHERE data_set = 1 AND position = 1", 1, true},

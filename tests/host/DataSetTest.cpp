@@ -5,12 +5,12 @@
 #include <cstring>
 #include <fstream>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClSaveKessansho.h"
-#include "host/TaskMemory.h"
 #include "host/ClSetData.h"
 #include "host/ClSysUser.h"
+#include "host/TaskMemory.h"
 #include "tests/host/HostFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
+#include "framework/cp932/Cp932.h"
 #include "host/ClFileMgr.h"
 #include "tests/host/HostFixture.h"
 

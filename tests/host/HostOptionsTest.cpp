@@ -27,7 +27,8 @@ OptionsResult Parse(const std::vector<std::string>& args, const Environment& env
 }
 
 TEST(HostOptions, CommandLineWinsOverTheEnvironment) {
-    const Environment env = Env({{"FSEXPORT_STORE", "/env.db"}, {"FSEXPORT_USER", "U1"}, {"HOME", "/home/me"}});
+    const Environment env =
+        Env({{"FSEXPORT_STORE", "/env.db"}, {"FSEXPORT_USER", "U1"}, {"HOME", "/home/me"}});
     auto r = Parse({"--store", "/a.db", "2360,32868,3,D:\\k"}, env);
     ASSERT_TRUE(r.options) << r.error;
     const fsx::host::HostOptions o = HostOptionsOf(*r.options, env);
@@ -44,14 +45,16 @@ TEST(HostOptions, TheDefaultStoreIsInTheUsersDataFolder) {
     const Environment home = Env({{"HOME", "/home/me"}});
     auto r = Parse({}, home);
     ASSERT_TRUE(r.options);
-    EXPECT_EQ(HostOptionsOf(*r.options, home).storePath, "/home/me/.local/share/fsexport/company.db");
+    EXPECT_EQ(HostOptionsOf(*r.options, home).storePath,
+              "/home/me/.local/share/fsexport/company.db");
     const Environment xdg = Env({{"HOME", "/h"}, {"XDG_DATA_HOME", "/x"}});
     EXPECT_EQ(HostOptionsOf(*Parse({}, xdg).options, xdg).storePath, "/x/fsexport/company.db");
     EXPECT_EQ(fsx::host::DefaultStorePath(xdg), "/x/fsexport/company.db");
 }
 
 TEST(HostOptions, AStoreIsAFile) {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"--store"}, {"--store", ""}}) {
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"--store"}, {"--store", ""}}) {
         auto r = Parse(args, Env({}));
         EXPECT_FALSE(r.options) << args.size();
         EXPECT_FALSE(r.error.empty()) << args.size();
@@ -79,7 +82,8 @@ TEST(HostOptions, SelectTakesADataSetNumber) {
 }
 
 TEST(HostOptions, UsageListsThemBeforeTheFrontEnd) {
-    const std::string text = fsx::framework::UsageText("FsExportStd", {"script"}, HostOptionRegistrations());
+    const std::string text =
+        fsx::framework::UsageText("FsExportStd", {"script"}, HostOptionRegistrations());
     const std::size_t store = text.find("  --store FILE ");
     const std::size_t user = text.find("  --user ID ");
     const std::size_t select = text.find("  --select DATA_NO ");

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/cp932/Cp932.h"
-#include "tests/support/Platform.h"
 #include "framework/File.h"
+#include "framework/cp932/Cp932.h"
 #include "src/aggregation/FigureName.h"
 #include "src/report/XmlOutput.h"
+#include "tests/support/Platform.h"
 
 namespace fsx::report::test {
 
@@ -24,7 +24,8 @@ std::string ScratchFolder::Windows(std::string_view name) const {
 std::string WindowsPathOf(const fs::path& posix) {
     // On Windows the path is a Windows path already; on POSIX Z: stands for the root.
     const std::u8string absolute = fs::absolute(posix).u8string();
-    std::string path = (fsx::testing::kWindows ? "" : "Z:") + std::string(absolute.begin(), absolute.end());
+    std::string path =
+        (fsx::testing::kWindows ? "" : "Z:") + std::string(absolute.begin(), absolute.end());
     for (char& c : path) {
         if (c == '/') {
             c = '\\';

@@ -12,8 +12,8 @@
 #include <span>
 #include <string>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/PathMapping.h"
+#include "framework/cp932/Cp932.h"
 #include "host/Records.h"
 #include "src/report/NotesElementTable.h"
 #include "src/report/XmlOutput.h"

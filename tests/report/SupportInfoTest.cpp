@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/GlobalMemory.h"
 #include "framework/Win32Files.h"
+#include "framework/cp932/Cp932.h"
 #include "src/report/ReportWriter.h"
 #include "src/report/XmlOutput.h"
 #include "tests/framework/NamedPipe.h"

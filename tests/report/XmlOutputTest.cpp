@@ -8,8 +8,8 @@
 #include <csignal>
 #include <string>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/File.h"
+#include "framework/cp932/Cp932.h"
 #include "tests/report/ReportFixture.h"
 #include "tests/support/Platform.h"
 

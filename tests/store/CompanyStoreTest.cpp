@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "store/CompanyStore.h"
 #include "store/DocumentReader.h"

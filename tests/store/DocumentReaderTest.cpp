@@ -99,7 +99,8 @@ const Rejected kRejected[] = {
     {"empty user id", [](json& j) { j["users"][1]["id"] = ""; },
      "users[1].id: must be 1 to 64 bytes in code page 932 (is 0)"},
     {"user id of 65 bytes", [](json& j) { j["users"][1]["id"] = std::string(63, 'x') + "表"; },
-     "users[1] (id xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx表).id: must be 1 to 64 bytes in code page 932 (is 65)"},
+     "users[1] (id xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx表).id: must be "
+     "1 to 64 bytes in code page 932 (is 65)"},
     {"user id with slash", [](json& j) { j["users"][1]["id"] = "a/b"; },
      "users[1] (id a/b).id: must not hold \"/\", \":\" or control characters"},
     {"user id with colon", [](json& j) { j["users"][1]["id"] = "a:b"; },
@@ -128,7 +129,8 @@ const Rejected kRejected[] = {
     {"empty data_id", [](json& j) { j["data_sets"][0]["data_id"] = ""; },
      "data_sets[0].data_id: must be 1 to 15 bytes in code page 932 (is 0)"},
     {"data_id of 16 bytes", [](json& j) { j["data_sets"][0]["data_id"] = "D00000000000000表"; },
-     "data_sets[0] (data_id D00000000000000表).data_id: must be 1 to 15 bytes in code page 932 (is 17)"},
+     "data_sets[0] (data_id D00000000000000表).data_id: must be 1 to 15 bytes in code page 932 (is "
+     "17)"},
     {"duplicate data_id",
      [](json& j) {
          j["data_sets"].push_back(j["data_sets"][0]);
@@ -137,7 +139,8 @@ const Rejected kRejected[] = {
      "data_sets[1] (data_id D0005).data_id: is also the data_id of data_sets[0]"},
     {"company name of 260 bytes",
      [](json& j) { j["data_sets"][0]["company_name"] = std::string(258, 'a') + "能"; },
-     "data_sets[0] (data_id D0005).company_name: must be at most 259 bytes in code page 932 (is 260)"},
+     "data_sets[0] (data_id D0005).company_name: must be at most 259 bytes in code page 932 (is "
+     "260)"},
     {"company name with NUL",
      [](json& j) { j["data_sets"][0]["company_name"] = std::string("a\0b", 3); },
      "data_sets[0] (data_id D0005).company_name: must not hold control characters"},
@@ -152,7 +155,8 @@ const Rejected kRejected[] = {
     {"end equal to start", [](json& j) { j["data_sets"][0]["period_end"] = 20250401; },
      "data_sets[0] (data_id D0005).period_end: must be after period_start"},
     {"a year and a day", [](json& j) { j["data_sets"][0]["period_end"] = 20260401; },
-     "data_sets[0] (data_id D0005).period_end: must be before the same date one year after period_start"},
+     "data_sets[0] (data_id D0005).period_end: must be before the same date one year after "
+     "period_start"},
     {"intro month beyond 16 bits", [](json& j) { j["data_sets"][0]["intro_month"] = 32768; },
      "data_sets[0] (data_id D0005).intro_month: must be a 16-bit signed integer"},
     {"companies act level 256", [](json& j) { j["data_sets"][0]["companies_act_level"] = 256; },
@@ -169,15 +173,19 @@ const Rejected kRejected[] = {
      "data_sets[0].accounts[1] (key 1120000).name: is required"},
     {"name of 65 bytes",
      [](json& j) { j["data_sets"][0]["accounts"][1]["name"] = std::string(61, 'a') + "ソソ"; },
-     "data_sets[0].accounts[1] (key 1120000 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaソソ).name: must be at most 64 bytes in code page 932 (is 65)"},
+     "data_sets[0].accounts[1] (key 1120000 "
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaソソ).name: must be at most 64 "
+     "bytes in code page 932 (is 65)"},
     {"name with line feed", [](json& j) { j["data_sets"][0]["accounts"][1]["name"] = "a\nb"; },
      "data_sets[0].accounts[1] (key 1120000 a\\u000Ab).name: must not hold control characters"},
     {"second name of 21 bytes",
      [](json& j) { j["data_sets"][0]["accounts"][1]["total_name"] = std::string(19, 'a') + "表"; },
-     "data_sets[0].accounts[1] (key 1120000 ソフトウェア).total_name: must be at most 20 bytes in code page 932 (is 21)"},
+     "data_sets[0].accounts[1] (key 1120000 ソフトウェア).total_name: must be at most 20 bytes in "
+     "code page 932 (is 21)"},
     {"character outside code page 932",
      [](json& j) { j["data_sets"][0]["accounts"][0]["name"] = "現金😀"; },
-     "data_sets[0].accounts[0] (key 1110000 現金😀).name: holds a character that code page 932 cannot hold"},
+     "data_sets[0].accounts[0] (key 1110000 現金😀).name: holds a character that code page 932 "
+     "cannot hold"},
     {"row kind 128", [](json& j) { j["data_sets"][0]["accounts"][0]["row_kind"] = 128; },
      "data_sets[0].accounts[0] (key 1110000 現金).row_kind: must be an integer from -128 to 127"},
     {"no side", [](json& j) { j["data_sets"][0]["accounts"][0].erase("side"); },
@@ -194,7 +202,8 @@ const Rejected kRejected[] = {
     {"negative code", [](json& j) { j["data_sets"][0]["accounts"][0]["code"] = -1; },
      "data_sets[0].accounts[0] (key 1110000 現金).code: must be an integer from 0 to 4294967295"},
     {"14 sums", [](json& j) { j["data_sets"][0]["accounts"][0]["debit_a"].erase(14); },
-     "data_sets[0].accounts[0] (key 1110000 現金).debit_a: must be an array of exactly 15 integers"},
+     "data_sets[0].accounts[0] (key 1110000 現金).debit_a: must be an array of exactly 15 "
+     "integers"},
     {"sum beyond 64 bits",
      [](json& j) {
          j["data_sets"][0]["accounts"][0]["credit_a"] =
@@ -272,7 +281,8 @@ TEST(DocumentReader, ReportsEveryFaultOfTheDocumentInOneRead) {
     auto& d = j["data_sets"][0];
     d["period_end"] = "20260331";  // not a number: the period's order is not judged
     d["company_name"] = std::string("株式会社\x01サンプル");
-    d["accounts"][0]["name"] = "xx" + std::string("現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金");
+    d["accounts"][0]["name"] =
+        "xx" + std::string("現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金");
     d["accounts"][0]["side"] = 256;
     d["accounts"][1]["code"] = "0xG";
     d["texts"]["100"] = "InputMode=1\x1b";
@@ -284,7 +294,8 @@ TEST(DocumentReader, ReportsEveryFaultOfTheDocumentInOneRead) {
     j["data_sets"].push_back(second);
     const auto result = ReadDocument(Text(j));
     EXPECT_FALSE(result.document.has_value());
-    const std::string name = "xx" + std::string("現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金");
+    const std::string name =
+        "xx" + std::string("現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金現金");
     const std::vector<std::string> expected = {
         "version: must be 1 (the version this program reads)",
         "users[1] (id U/2).id: must not hold \"/\", \":\" or control characters",
@@ -317,12 +328,18 @@ TEST(DocumentReader, ControlCharactersInNamesAndTexts) {
         std::string value;
         bool accepted;
     } cases[] = {
-        {"company_name", "株式会社\x01", false},   {"company_name", "\x1f", false},
-        {"company_name", "A\x7f", false},         {"company_name", "A\tB", false},
-        {"name", "現金\r", false},                {"total_name", "\x0b", false},
-        {"data_id", "D\x02", false},              {"text", "Note=1\x01", false},
-        {"text", "Note=1\x7f", false},            {"text", "Note=1\x0c", false},
-        {"text", "Note=1\t\r\n[Note_01]\n", true}, {"company_name", "株式会社～ｱ", true},
+        {"company_name", "株式会社\x01", false},
+        {"company_name", "\x1f", false},
+        {"company_name", "A\x7f", false},
+        {"company_name", "A\tB", false},
+        {"name", "現金\r", false},
+        {"total_name", "\x0b", false},
+        {"data_id", "D\x02", false},
+        {"text", "Note=1\x01", false},
+        {"text", "Note=1\x7f", false},
+        {"text", "Note=1\x0c", false},
+        {"text", "Note=1\t\r\n[Note_01]\n", true},
+        {"company_name", "株式会社～ｱ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.where) + " " + json(c.value).dump());
@@ -340,7 +357,8 @@ TEST(DocumentReader, ControlCharactersInNamesAndTexts) {
         EXPECT_EQ(result.document.has_value(), c.accepted);
         if (!c.accepted) {
             ASSERT_EQ(result.faults.size(), 1u);
-            EXPECT_NE(result.faults[0].find("must not hold"), std::string::npos) << result.faults[0];
+            EXPECT_NE(result.faults[0].find("must not hold"), std::string::npos)
+                << result.faults[0];
         }
     }
 }
@@ -360,7 +378,8 @@ TEST(DocumentReader, TextThatIsNotJsonIsOneLineWithItsPlace) {
          "document's numbers"},
         {"{\n  \"format\": tru }", "(document): not a JSON document: line 2, column 16: "},
         {"", "(document): not a JSON document: line 1, column 1: "},
-        {"{\"format\": \"fsexport-store\"} x", "(document): not a JSON document: line 1, column 30: "},
+        {"{\"format\": \"fsexport-store\"} x",
+         "(document): not a JSON document: line 1, column 30: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -419,9 +438,9 @@ TEST(DocumentReader, AccountsReadWhileParsingKeepTheDocumentsOrder) {
           "data_sets[0].accounts[4].key: is required", "data_sets[0].accounts[4].name: is required",
           "data_sets[0].accounts[4].side: is required",
           "data_sets[0].accounts[4].code: is required"}},
-        {R"("accounts": [ )" + bad + R"( ], "data_sets": [ [ { )" + fields +
-             R"(, "accounts": [ )" + bad + R"( ] } ], { "faults": { "accounts": [ )" + bad +
-             R"( ] }, "accounts": [], )" + fields + " } ]",
+        {R"("accounts": [ )" + bad + R"( ], "data_sets": [ [ { )" + fields + R"(, "accounts": [ )" +
+             bad + R"( ] } ], { "faults": { "accounts": [ )" + bad + R"( ] }, "accounts": [], )" +
+             fields + " } ]",
          {"accounts: is not a key of this object", "data_sets[0]: must be an object",
           "data_sets[1] (data_id D1).faults.accounts: is not a key of this object"}},
     };
@@ -435,8 +454,8 @@ TEST(DocumentReader, AccountsReadWhileParsingKeepTheDocumentsOrder) {
     EXPECT_EQ(notAnObject.faults, std::vector<std::string>{"(document): must be an object"});
 
     // Accepted, the accounts are the model's in document order, each data set its own.
-    json j = json::parse(head + R"("data_sets": [ { "accounts": [ )" + good + ", " + good +
-                         " ], " + fields + " } ] }");
+    json j = json::parse(head + R"("data_sets": [ { "accounts": [ )" + good + ", " + good + " ], " +
+                         fields + " } ] }");
     j["data_sets"].push_back(j["data_sets"][0]);
     j["data_sets"][1]["data_id"] = "D2";
     j["data_sets"][1]["accounts"] = json::array({json::parse(good), json::parse(good)});

@@ -22,8 +22,8 @@ using namespace fsx::store;
 
 const Document& Sample() {
     static const Document doc = [] {
-        auto result = ReadDocument(
-            fsx::testing::ReadFile(fsx::testing::BuildPath("sample/company.json")));
+        auto result =
+            ReadDocument(fsx::testing::ReadFile(fsx::testing::BuildPath("sample/company.json")));
         if (!result.document) throw std::runtime_error(result.faults.at(0));
         return *result.document;
     }();

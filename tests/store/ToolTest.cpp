@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/BuildPaths.h"
 #include "tests/support/Platform.h"
@@ -22,7 +22,8 @@ using fsx::testing::ReadFile;
 using fsx::testing::TempDir;
 using fsx::testing::WriteFile;
 
-const std::string kTool = fsx::testing::BuildPath("bin/fsexport-store") + fsx::testing::kExecutableSuffix;
+const std::string kTool =
+    fsx::testing::BuildPath("bin/fsexport-store") + fsx::testing::kExecutableSuffix;
 
 // arguments as in a shell ('quoted' words kept whole); standard output to out, errors to err.
 int RunTool(const std::string& arguments, const TempDir& dir) {
@@ -59,9 +60,10 @@ TEST(FsExportStoreTool, ARejectedDocumentGivesOneLinePerFaultAndStatus1) {
     WriteFile(dir.File("doc.json"), broken);
     EXPECT_EQ(
         RunTool("import '" + dir.File("doc.json") + "' '" + dir.File("company.db") + "'", dir), 1);
-    EXPECT_EQ(ReadFile(dir.File("err")),
-              "data_sets[0].accounts[0] (key 1 現金).row_kind: must be an integer from -128 to 127\n"
-              "data_sets[0].accounts[0] (key 1 現金).side: must be an integer from 0 to 255\n");
+    EXPECT_EQ(
+        ReadFile(dir.File("err")),
+        "data_sets[0].accounts[0] (key 1 現金).row_kind: must be an integer from -128 to 127\n"
+        "data_sets[0].accounts[0] (key 1 現金).side: must be an integer from 0 to 255\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("company.db")));
 }
 
@@ -81,8 +83,10 @@ TEST(FsExportStoreTool, AtMostAHundredFaultLinesThenHowManyMore) {
         lines.push_back(err.substr(p, n - p));
     }
     ASSERT_EQ(lines.size(), 101u) << err;
-    EXPECT_EQ(lines[0], "data_sets[0].accounts[1] (key 10 a).side: must be an integer from 0 to 255");
-    EXPECT_EQ(lines[99], "data_sets[0].accounts[100] (key 109 a).side: must be an integer from 0 to 255");
+    EXPECT_EQ(lines[0],
+              "data_sets[0].accounts[1] (key 10 a).side: must be an integer from 0 to 255");
+    EXPECT_EQ(lines[99],
+              "data_sets[0].accounts[100] (key 109 a).side: must be an integer from 0 to 255");
     EXPECT_EQ(lines[100], "and 30 more faults");
 }
 
@@ -104,7 +108,8 @@ TEST(FsExportStoreTool, WarningsForDocumentsThatWillSurprise) {
         {"a section missing",
          [](nlohmann::json& j) {
              j["data_sets"][0]["texts"]["100"] =
-                 "InputMode=1\r\n[Note_01]\r\nDisp=1\r\n[Note_03]\r\nDisp=0\r\n[Note_04]\r\nDisp=1\r\n";
+                 "InputMode=1\r\n[Note_01]\r\nDisp=1\r\n[Note_03]\r\nDisp=0\r\n[Note_04]\r\nDisp="
+                 "1\r\n";
          },
          ds + ".texts[\"100\"]: the notes sections are read by position, not by name: [Note_03] "
               "as [Note_02], [Note_04] as [Note_03] (each switches the note group of its place)",
@@ -112,7 +117,8 @@ TEST(FsExportStoreTool, WarningsForDocumentsThatWillSurprise) {
         {"sections numbered from 00 out of order",
          [](nlohmann::json& j) {
              j["data_sets"][0]["texts"]["100"] =
-                 "InputMode=1\r\n[Note_00]\r\nDisp=1\r\n[Note_02]\r\nDisp=0\r\n[Note_01]\r\nDisp=1\r\n";
+                 "InputMode=1\r\n[Note_00]\r\nDisp=1\r\n[Note_02]\r\nDisp=0\r\n[Note_01]\r\nDisp="
+                 "1\r\n";
          },
          ds + ".texts[\"100\"]: the notes sections are read by position, not by name: [Note_02] "
               "as [Note_01], [Note_01] as [Note_02] (each switches the note group of its place)",
@@ -135,9 +141,10 @@ TEST(FsExportStoreTool, WarningsForDocumentsThatWillSurprise) {
          true},
         {"an unknown note id",
          [](nlohmann::json& j) {
-             j["data_sets"][0]["texts"] = {{"0", "Note=1\r\n"},
-                                           {"100", "InputMode=1\r\n[Note_01]\r\nDisp=1\r\n"},
-                                           {"1000", "<ID>1010010\r\n<Line>a\r\n&lt;ID&gt;1234567\r\n"}};
+             j["data_sets"][0]["texts"] = {
+                 {"0", "Note=1\r\n"},
+                 {"100", "InputMode=1\r\n[Note_01]\r\nDisp=1\r\n"},
+                 {"1000", "<ID>1010010\r\n<Line>a\r\n&lt;ID&gt;1234567\r\n"}};
          },
          ds + ".texts[\"1000\"]: line 3: note id 1234567 is not a note that the report knows; it "
               "is not exported",
@@ -152,8 +159,10 @@ TEST(FsExportStoreTool, WarningsForDocumentsThatWillSurprise) {
          true},
         {"a section row shadowed by the code of an account before it",
          [](nlohmann::json& j) {
-             j["data_sets"][0]["accounts"].push_back({{"key", 2}, {"name", "流動資産"},
-                                                      {"row_kind", 1}, {"side", 1},
+             j["data_sets"][0]["accounts"].push_back({{"key", 2},
+                                                      {"name", "流動資産"},
+                                                      {"row_kind", 1},
+                                                      {"side", 1},
                                                       {"code", "0x80880100"}});
          },
          "data_sets[0].accounts[1] (key 2 流動資産).code: 0x80880100 is also the code of "
@@ -186,8 +195,9 @@ TEST(FsExportStoreTool, WarningsForDocumentsThatWillSurprise) {
     doc["data_sets"][0]["accounts"].push_back(
         {{"key", 2}, {"name", "現金（本社）"}, {"side", 1}, {"code", "0x80880100"}});
     WriteFile(dir.File("doc.json"), doc.dump());
-    EXPECT_EQ(RunTool("import --strict '" + dir.File("doc.json") + "' '" + dir.File("c.db") + "'", dir),
-              0);
+    EXPECT_EQ(
+        RunTool("import --strict '" + dir.File("doc.json") + "' '" + dir.File("c.db") + "'", dir),
+        0);
     EXPECT_EQ(ReadFile(dir.File("err")), "");
 }
 
@@ -216,7 +226,8 @@ TEST(FsExportStoreTool, PipesAndFoldersAreRefusedWithoutWaiting) {
         std::string error;
     } cases[] = {
         {"import '" + fifo + "' '" + dir.File("c.db") + "'", fifo + ": is not a regular file"},
-        {"import '" + dir.Path().string() + "' '" + dir.File("c.db") + "'", dir.Path().string() + ": is a directory"},
+        {"import '" + dir.Path().string() + "' '" + dir.File("c.db") + "'",
+         dir.Path().string() + ": is a directory"},
         {"export '" + fifo + "'", fifo + ": is not a regular file"},
         {"list '" + fifo + "'", fifo + ": is not a regular file"},
     };

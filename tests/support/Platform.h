@@ -17,7 +17,8 @@ inline constexpr bool kWindows = false;
 // Sets (or with nothing, removes) an environment variable while alive; the old value comes back.
 class ScopedEnvironment {
   public:
-    ScopedEnvironment(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value)
+        : name_(std::move(name)) {
         if (const char* old = std::getenv(name_.c_str())) old_ = old;
         Set(value);
     }
@@ -31,8 +32,10 @@ class ScopedEnvironment {
         // An empty value removes the variable on Windows.
         ::_putenv_s(name_.c_str(), value ? value->c_str() : "");
 #else
-        if (value) ::setenv(name_.c_str(), value->c_str(), 1);
-        else ::unsetenv(name_.c_str());
+        if (value)
+            ::setenv(name_.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
 #endif
     }
     std::string name_;

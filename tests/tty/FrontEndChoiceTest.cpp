@@ -33,8 +33,8 @@ class FrontEndChoiceTest : public ::testing::Test {
         o.workDir = dir_.Path();
         o.env = {{"HOME", dir_.Path().string()},
                  {"XDG_CONFIG_HOME", (dir_.Path() / "config").string()}};
-        const std::string command = "exec " + ShellWord(kProgram) + " --store " +
-                                    ShellWord(kStore) + " " + options;
+        const std::string command =
+            "exec " + ShellWord(kProgram) + " --store " + ShellWord(kStore) + " " + options;
         auto t = std::make_unique<Tmux>(std::vector<std::string>{"sh", "-c", command}, o);
         EXPECT_TRUE(t->Started());
         return t;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/KeyState.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::framework::tty {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"
 #include "framework/PathMapping.h"
+#include "framework/cp932/Cp932.h"
 #include "tests/support/TempDir.h"
 
 namespace fsx::framework::tty {

@@ -104,8 +104,10 @@ void ExpectSame(const Canvas& a, const Canvas& b, const std::string& when) {
 
 // A canvas with a few windows' worth of texts (narrow, wide, with marks), lines and styles.
 void Scribble(Canvas& canvas, std::mt19937& random) {
-    static const char* const kTexts[] = {"事業所名", "株式会社サンプル製作所", "[  4] 月度(S",
-                                         "ｶﾞ", "e\u0301t\u00e9", "OK", "集計中 42％", "x"};
+    static const char* const kTexts[] = {"事業所名",       "株式会社サンプル製作所",
+                                         "[  4] 月度(S",   "ｶﾞ",
+                                         "e\u0301t\u00e9", "OK",
+                                         "集計中 42％",    "x"};
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     int rows = canvas.Rows(), cols = canvas.Cols();
     for (int k = pick(6); k > 0; --k) {
@@ -116,8 +118,8 @@ void Scribble(Canvas& canvas, std::mt19937& random) {
     for (int k = pick(12); k > 0; --k) {
         std::vector<TextChar> chars = CharsOfUtf8(kTexts[pick(8)]);
         int col = pick(cols) - 2;
-        canvas.Put(pick(rows), col, chars, static_cast<Style>(pick(kStyleCount)),
-                   col + pick(cols), pick(3) - 1);
+        canvas.Put(pick(rows), col, chars, static_cast<Style>(pick(kStyleCount)), col + pick(cols),
+                   pick(3) - 1);
     }
     for (int k = pick(4); k > 0; --k)
         canvas.PutLine(pick(rows), pick(cols), LineKind::Block, Style::BarFill);
@@ -136,8 +138,8 @@ TEST(ScreenWriter, WhatItSendsMakesTheTerminalShowTheCanvas) {
             std::string out;
             writer.Frame(shown, next, step == 0, out);
             terminal.Apply(out);
-            std::string when = std::to_string(rows) + "x" + std::to_string(cols) + " step " +
-                               std::to_string(step);
+            std::string when =
+                std::to_string(rows) + "x" + std::to_string(cols) + " step " + std::to_string(step);
             ExpectSame(terminal.screen, next, when);
             ExpectSame(shown, next, when + " (what it keeps)");
             if (::testing::Test::HasFailure()) return;
@@ -174,7 +176,12 @@ TEST(ScreenWriter, NeverSendsAControlCharacterOfAText) {
     Canvas shown, next(3, 20);
     // Texts are measured before they reach a canvas (controls become '?'); a cell filled
     // directly must not become a command either.
-    next.Put(1, 1, {TextChar{0, "\x1b[2J", 1}, TextChar{0, "\xc2\x9b" "2J", 1}}, Style::Face, 20);
+    next.Put(1, 1,
+             {TextChar{0, "\x1b[2J", 1}, TextChar{0,
+                                                  "\xc2\x9b"
+                                                  "2J",
+                                                  1}},
+             Style::Face, 20);
     std::string out;
     writer.Frame(shown, next, true, out);
     EXPECT_EQ(out.find("[2J"), std::string::npos) << out;

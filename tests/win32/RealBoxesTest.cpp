@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/script/ScriptSession.h"
 #include "framework/win32/Api.h"
 #include "framework/win32/RealBoxes.h"
@@ -24,9 +24,10 @@ namespace fs = std::filesystem;
 
 // The test's own folder below the Windows temporary folder, removed afterwards.
 class Folder {
-public:
+  public:
     Folder() {
-        path_ = fs::temp_directory_path() / ("fsx-boxes-" + std::to_string(fsx::win32::ProcessId()));
+        path_ =
+            fs::temp_directory_path() / ("fsx-boxes-" + std::to_string(fsx::win32::ProcessId()));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -37,7 +38,7 @@ public:
     // The folder as a Windows path in code page 932, without a final backslash.
     std::string Windows() const { return path_.string(); }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -82,7 +83,8 @@ std::string Save(const std::string& folder, const std::string& file, DWORD flags
 }
 
 // The flags the program gives its save dialog, and the usual ones of the framework's default.
-constexpr DWORD kProgramFlags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+constexpr DWORD kProgramFlags =
+    OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 constexpr DWORD kDefaultFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 
 TEST(RealBoxes, EveryKindOfBoxGetsTheScriptsAnswer) {
@@ -94,11 +96,16 @@ TEST(RealBoxes, EveryKindOfBoxGetsTheScriptsAnswer) {
         "answer yes\n"
         "answer ok\n",
         folder.Windows(), [](Outcome& out, const std::string&) {
-            out.answers.push_back(MessageBoxA(nullptr, "done", "caption", MB_OK | MB_ICONINFORMATION));
-            out.answers.push_back(MessageBoxA(nullptr, "go on?", "caption", MB_YESNOCANCEL | MB_ICONQUESTION));
-            out.answers.push_back(MessageBoxA(nullptr, "replace?", "caption", MB_YESNO | MB_ICONWARNING));
-            out.answers.push_back(HostMessageBox(nullptr, "from the host", "host", MB_YESNO | MB_ICONQUESTION));
-            out.answers.push_back(MessageBoxA(nullptr, "stop?", nullptr, MB_OKCANCEL | MB_ICONERROR));
+            out.answers.push_back(
+                MessageBoxA(nullptr, "done", "caption", MB_OK | MB_ICONINFORMATION));
+            out.answers.push_back(
+                MessageBoxA(nullptr, "go on?", "caption", MB_YESNOCANCEL | MB_ICONQUESTION));
+            out.answers.push_back(
+                MessageBoxA(nullptr, "replace?", "caption", MB_YESNO | MB_ICONWARNING));
+            out.answers.push_back(
+                HostMessageBox(nullptr, "from the host", "host", MB_YESNO | MB_ICONQUESTION));
+            out.answers.push_back(
+                MessageBoxA(nullptr, "stop?", nullptr, MB_OKCANCEL | MB_ICONERROR));
         });
     EXPECT_EQ(o.answers, (std::vector<int>{IDOK, IDYES, IDNO, IDYES, IDOK}));
     EXPECT_NE(o.transcript.find(R"("via":"host")"), std::string::npos);
@@ -107,7 +114,7 @@ TEST(RealBoxes, EveryKindOfBoxGetsTheScriptsAnswer) {
 TEST(RealBoxes, ScriptThatDoesNotFitGetsTheFallbackAnswers) {
     Folder folder;
     Outcome o = PlayBoth(
-        "nosave\n"    // an OK box waits for its answer line; this one is left for later
+        "nosave\n"      // an OK box waits for its answer line; this one is left for later
         "answer ok\n",  // does not fit a yes/no box
         folder.Windows(), [](Outcome& out, const std::string&) {
             out.answers.push_back(MessageBoxA(nullptr, "done", "caption", MB_OK));
@@ -121,13 +128,18 @@ TEST(RealBoxes, ScriptThatDoesNotFitGetsTheFallbackAnswers) {
 TEST(RealBoxes, SaveDialogReturnsThePathTheModelResolves) {
     Folder folder;
     std::ofstream(fs::path(folder.Windows()) / "old.xml") << "old";
-    const std::string japanese = cp932::FromUtf8("表示決算書");  // 表 ends in the byte of a backslash
-    const std::string script = "save report\n"                          // relative, no extension
-                               "save " + folder.Windows() + "\\old.xml\n"  // an existing file, no second question
-                               "save notes.txt\n"                          // an extension of its own
-                               "nosave\n"
-                               "save missing\\report.xml\n"                // a folder that does not exist
-                               "save " + cp932::ToUtf8(japanese) + "\n";
+    const std::string japanese =
+        cp932::FromUtf8("表示決算書");  // 表 ends in the byte of a backslash
+    const std::string script =
+        "save report\n"  // relative, no extension
+        "save " +
+        folder.Windows() +
+        "\\old.xml\n"       // an existing file, no second question
+        "save notes.txt\n"  // an extension of its own
+        "nosave\n"
+        "save missing\\report.xml\n"  // a folder that does not exist
+        "save " +
+        cp932::ToUtf8(japanese) + "\n";
     Outcome o = PlayBoth(script, folder.Windows(), [](Outcome& out, const std::string& at) {
         out.paths.push_back(Save(at, "", kProgramFlags));
         out.paths.push_back(Save(at, "old.xml", kDefaultFlags));
@@ -137,17 +149,18 @@ TEST(RealBoxes, SaveDialogReturnsThePathTheModelResolves) {
         out.paths.push_back(Save(at, "", kProgramFlags));
     });
     const std::string f = folder.Windows() + "\\";
-    EXPECT_EQ(o.paths, (std::vector<std::string>{f + "report.XML", f + "old.xml", f + "notes.txt", "", "",
-                                                 f + japanese + ".XML"}));
+    EXPECT_EQ(o.paths, (std::vector<std::string>{f + "report.XML", f + "old.xml", f + "notes.txt",
+                                                 "", "", f + japanese + ".XML"}));
     ASSERT_EQ(o.diagnostics.size(), 1u);
     EXPECT_NE(o.diagnostics[0].find("the folder does not exist"), std::string::npos);
 }
 
 TEST(RealBoxes, InitialNameTheDialogRefusesStillOpensTheDialog) {
     Folder folder;
-    Outcome o = PlayBoth("save report\n", folder.Windows(), [](Outcome& out, const std::string& at) {
-        out.paths.push_back(Save(at, "bad*name?.xml", kProgramFlags));
-    });
+    Outcome o =
+        PlayBoth("save report\n", folder.Windows(), [](Outcome& out, const std::string& at) {
+            out.paths.push_back(Save(at, "bad*name?.xml", kProgramFlags));
+        });
     EXPECT_EQ(o.paths, (std::vector<std::string>{folder.Windows() + "\\report.XML"}));
 }
 
@@ -155,15 +168,20 @@ TEST(RealBoxes, InitialNameTheDialogRefusesStillOpensTheDialog) {
 // dialog's own box is closed, the dialog cancelled, and the run is told.
 TEST(RealBoxes, NameTheRealDialogRefusesCancelsIt) {
     Folder folder;
-    Outcome o = Play(true, "save a<b\nsave c*d\n", folder.Windows(), [](Outcome& out, const std::string& at) {
-        out.paths.push_back(Save(at, "", kProgramFlags));
-        out.paths.push_back(Save(at, "", kProgramFlags));  // a pattern only filters the dialog's list
-    });
+    Outcome o = Play(
+        true, "save a<b\nsave c*d\n", folder.Windows(), [](Outcome& out, const std::string& at) {
+            out.paths.push_back(Save(at, "", kProgramFlags));
+            out.paths.push_back(
+                Save(at, "", kProgramFlags));  // a pattern only filters the dialog's list
+        });
     EXPECT_EQ(o.paths, (std::vector<std::string>{"", ""}));
     ASSERT_EQ(o.diagnostics.size(), 2u);
-    EXPECT_NE(o.diagnostics[0].find("the file dialog refused \"" + folder.Windows() + "\\a<b.XML\""), std::string::npos)
+    EXPECT_NE(
+        o.diagnostics[0].find("the file dialog refused \"" + folder.Windows() + "\\a<b.XML\""),
+        std::string::npos)
         << o.diagnostics[0];
-    EXPECT_NE(o.diagnostics[1].find("did not take the name"), std::string::npos) << o.diagnostics[1];
+    EXPECT_NE(o.diagnostics[1].find("did not take the name"), std::string::npos)
+        << o.diagnostics[1];
     EXPECT_NE(o.transcript.find(R"("result":null)"), std::string::npos);
 }
 
@@ -172,7 +190,9 @@ TEST(RealBoxes, ProgramsFlagsWouldMakeTheRealDialogAskAgain) {
     Folder folder;
     const std::string existing = folder.Windows() + "\\old.xml";
     std::ofstream(existing) << "old";
-    const std::function<std::optional<std::string>()> answer = [&] { return std::optional<std::string>(existing); };
+    const std::function<std::optional<std::string>()> answer = [&] {
+        return std::optional<std::string>(existing);
+    };
     fsx::win32::FileDialogSpec spec;
     spec.filter = win32::DialogFilter("Xml Files (*.xml)|*.xml||");
     spec.defExt = "XML";
@@ -195,15 +215,18 @@ TEST(RealBoxesWithoutDisplay, AnswersComeFromTheScript) {
     const char* display = std::getenv("DISPLAY");
     if (display != nullptr && *display != '\0') GTEST_SKIP() << "a display is there";
     Folder folder;
-    Outcome o = Play(true, "answer yes\nsave report\n", folder.Windows(), [](Outcome& out, const std::string& at) {
-        out.answers.push_back(MessageBoxA(nullptr, "go on?", "caption", MB_YESNO));
-        out.paths.push_back(Save(at, "", kProgramFlags));
-    });
+    Outcome o = Play(true, "answer yes\nsave report\n", folder.Windows(),
+                     [](Outcome& out, const std::string& at) {
+                         out.answers.push_back(MessageBoxA(nullptr, "go on?", "caption", MB_YESNO));
+                         out.paths.push_back(Save(at, "", kProgramFlags));
+                     });
     EXPECT_EQ(o.answers, (std::vector<int>{IDYES}));
     EXPECT_EQ(o.paths, (std::vector<std::string>{folder.Windows() + "\\report.XML"}));
     ASSERT_EQ(o.diagnostics.size(), 2u);
-    EXPECT_NE(o.diagnostics[0].find("cannot show a message box"), std::string::npos) << o.diagnostics[0];
-    EXPECT_NE(o.diagnostics[1].find("cannot show the file dialog"), std::string::npos) << o.diagnostics[1];
+    EXPECT_NE(o.diagnostics[0].find("cannot show a message box"), std::string::npos)
+        << o.diagnostics[0];
+    EXPECT_NE(o.diagnostics[1].find("cannot show the file dialog"), std::string::npos)
+        << o.diagnostics[1];
 }
 
 TEST(RealBoxes, FilterAndFlagsForTheRealDialog) {

@@ -50,8 +50,8 @@ BatchOptionsResult ParseBatchOptions(const std::vector<std::string>& args) {
             (name == "--overwrite" ? o.overwrite : name == "--html" ? o.html : o.help) = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--store", "--out",     "--edition", "--only",
-                                                 "-j",      "--jobs",    "--months",  "--variant"};
+        static const char* const kWithValue[] = {"--store", "--out",  "--edition", "--only",
+                                                 "-j",      "--jobs", "--months",  "--variant"};
         if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                          [&](const char* k) { return name == k; }) == std::end(kWithValue))
             return fail("unknown option " + name);
@@ -68,16 +68,22 @@ BatchOptionsResult ParseBatchOptions(const std::vector<std::string>& args) {
             o.outDir = value;
             haveOut = true;
         } else if (name == "--edition") {
-            if (value == "std") o.edition = "FsExportStd";
-            else if (value == "wel") o.edition = "FsExportWel";
-            else return fail("--edition takes std or wel, not \"" + value + "\"");
+            if (value == "std")
+                o.edition = "FsExportStd";
+            else if (value == "wel")
+                o.edition = "FsExportWel";
+            else
+                return fail("--edition takes std or wel, not \"" + value + "\"");
         } else if (name == "--only") {
             std::size_t start = 0;
             while (true) {
                 const std::size_t comma = value.find(',', start);
-                std::string id = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                if (id.empty()) return fail("--only takes data ids separated by commas, not \"" + value + "\"");
-                if (std::find(o.only.begin(), o.only.end(), id) == o.only.end()) o.only.push_back(id);
+                std::string id = value.substr(
+                    start, comma == std::string::npos ? std::string::npos : comma - start);
+                if (id.empty())
+                    return fail("--only takes data ids separated by commas, not \"" + value + "\"");
+                if (std::find(o.only.begin(), o.only.end(), id) == o.only.end())
+                    o.only.push_back(id);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
@@ -87,9 +93,13 @@ BatchOptionsResult ParseBatchOptions(const std::vector<std::string>& args) {
             o.jobs = static_cast<unsigned>(*n);
         } else if (name == "--months") {
             const std::size_t dash = value.find('-');
-            auto s = dash == std::string::npos ? std::nullopt : WholeNumber(value.substr(0, dash), 1, 12);
-            auto e = dash == std::string::npos ? std::nullopt : WholeNumber(value.substr(dash + 1), 1, 12);
-            if (!s || !e) return fail("--months takes S-E, two months from 1 to 12 such as 4-3, not \"" + value + "\"");
+            auto s = dash == std::string::npos ? std::nullopt
+                                               : WholeNumber(value.substr(0, dash), 1, 12);
+            auto e = dash == std::string::npos ? std::nullopt
+                                               : WholeNumber(value.substr(dash + 1), 1, 12);
+            if (!s || !e)
+                return fail("--months takes S-E, two months from 1 to 12 such as 4-3, not \"" +
+                            value + "\"");
             o.months = std::make_pair(*s, *e);
         } else {
             auto v = WholeNumber(value, 1, 2);
@@ -122,7 +132,8 @@ std::string BatchUsage() {
            "  --html              view each report as DIR/DATA_ID.html\n"
            "  --help\n"
            "\n"
-           "Each run has its own folder DIR/runs/DATA_ID (script, transcript, messages, settings).\n"
+           "Each run has its own folder DIR/runs/DATA_ID (script, transcript, messages, "
+           "settings).\n"
            "Ctrl+C starts no further runs, lets the running ones end and writes the summary;\n"
            "a second Ctrl+C ends the running ones.\n"
            "Exit status: 0 every data set written and checked, 1 any not, 2 bad usage.\n";

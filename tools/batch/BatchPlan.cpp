@@ -25,8 +25,8 @@ std::pair<int, int> WholeYearMonths(std::int32_t periodStart, std::int32_t perio
 bool IsSafeFileName(const std::string& dataId) {
     if (dataId.empty() || dataId[0] == '.') return false;
     for (unsigned char c : dataId) {
-        const bool ascii = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           c == '-' || c == '_' || c == '.';
+        const bool ascii = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                           (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '.';
         if (!ascii && c < 0x80) return false;
     }
     std::string lower;
@@ -68,16 +68,19 @@ Plan MakePlan(const store::Document& store, const BatchOptions& options) {
         struct stat st {};
         if (!IsSafeFileName(d.dataId)) {
             job.verdict = "failed";
-            job.reason = "the data id cannot be used as a file name (letters, digits, - _ . and "
-                         "non-ASCII characters only, not beginning with \".\", not \"summary\")";
+            job.reason =
+                "the data id cannot be used as a file name (letters, digits, - _ . and "
+                "non-ASCII characters only, not beginning with \".\", not \"summary\")";
         } else if (!isNew) {
             job.verdict = "failed";
-            job.reason = "data_no " + std::to_string(d.dataNo) + " also numbers " + first->second +
-                         ", which comes first in the store: the host cannot be started on this data set";
+            job.reason =
+                "data_no " + std::to_string(d.dataNo) + " also numbers " + first->second +
+                ", which comes first in the store: the host cannot be started on this data set";
         } else if (!options.overwrite &&
                    ::lstat((options.outDir + "/" + d.dataId + ".xml").c_str(), &st) == 0) {
             job.verdict = "skipped";
-            job.reason = "the report " + d.dataId + ".xml is there already (--overwrite replaces it)";
+            job.reason =
+                "the report " + d.dataId + ".xml is there already (--overwrite replaces it)";
         }
         plan.jobs.push_back(std::move(job));
     }

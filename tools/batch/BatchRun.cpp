@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "tools/batch/ChildProcess.h"
 #include "tools/batch/RunOutcome.h"
@@ -54,7 +54,8 @@ std::string MoveIntoPlace(const fs::path& from, const fs::path& to, bool overwri
 }  // namespace
 
 Tools ToolsBeside(const std::string& executableDir, const std::string& edition) {
-    return {executableDir + "/" + edition, executableDir + "/fsexport-check", executableDir + "/fsexport-view"};
+    return {executableDir + "/" + edition, executableDir + "/fsexport-check",
+            executableDir + "/fsexport-view"};
 }
 
 std::string CheckVerdict(const std::string& output, const std::string& reportPath) {
@@ -66,15 +67,18 @@ std::string CheckVerdict(const std::string& output, const std::string& reportPat
     std::string line;
     while (std::getline(in, line)) {
         std::string l = OneLine(line);
-        if (l.compare(0, reportPath.size() + 2, reportPath + ": ") == 0) l.erase(0, reportPath.size() + 2);
-        else if (l.compare(0, reportPath.size() + 1, reportPath + ":") == 0) l.erase(0, reportPath.size() + 1);
+        if (l.compare(0, reportPath.size() + 2, reportPath + ": ") == 0)
+            l.erase(0, reportPath.size() + 2);
+        else if (l.compare(0, reportPath.size() + 1, reportPath + ":") == 0)
+            l.erase(0, reportPath.size() + 1);
         if (!l.empty()) lines.push_back(std::move(l));
     }
     if (lines.empty()) return "";
     const std::string& tally = lines.back();
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string& l = lines[i];
-        if (l.find(": ok") != std::string::npos || l.find("differs as expected") != std::string::npos ||
+        if (l.find(": ok") != std::string::npos ||
+            l.find("differs as expected") != std::string::npos ||
             l.find("not checked") != std::string::npos)
             continue;
         return tally + "; first: " + l;
@@ -87,7 +91,8 @@ RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools
     const auto began = std::chrono::steady_clock::now();
     RunRecord record;
     auto finish = [&]() {
-        record.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        record.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         return record;
     };
     if (job.verdict) {
@@ -120,12 +125,14 @@ RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools
 
     ChildCommand program;
     program.program = tools.program;
-    program.arguments = {"--store", storePath, "--select", std::to_string(job.dataNo), "--ui", "script",
-                         "--script", "script.txt", "--transcript", "transcript.jsonl",
-                         "--drive", "O=.", "--", kHostCommandLine};
-    program.environment = ChildEnvironment(
-        {"FSEXPORT_STORE", "FSEXPORT_SELECT", "FSEXPORT_UI", "FSEXPORT_SCRIPT", "FSEXPORT_TRANSCRIPT"},
-        {"XDG_CONFIG_HOME=" + (runDir / "config").string(), "XDG_DOCUMENTS_DIR=" + runDir.string()});
+    program.arguments = {"--store",      storePath,          "--select", std::to_string(job.dataNo),
+                         "--ui",         "script",           "--script", "script.txt",
+                         "--transcript", "transcript.jsonl", "--drive",  "O=.",
+                         "--",           kHostCommandLine};
+    program.environment = ChildEnvironment({"FSEXPORT_STORE", "FSEXPORT_SELECT", "FSEXPORT_UI",
+                                            "FSEXPORT_SCRIPT", "FSEXPORT_TRANSCRIPT"},
+                                           {"XDG_CONFIG_HOME=" + (runDir / "config").string(),
+                                            "XDG_DOCUMENTS_DIR=" + runDir.string()});
     program.directory = runDir.string();
     program.outputFile = (runDir / "stderr.txt").string();
     const ChildResult end = RunChild(program, watch.started, watch.ended);
@@ -141,7 +148,8 @@ RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools
         record.message = "the program said it wrote the report, but there is none";
         return finish();
     }
-    if (std::string why = MoveIntoPlace(runDir / "report.xml", report, options.overwrite); !why.empty()) {
+    if (std::string why = MoveIntoPlace(runDir / "report.xml", report, options.overwrite);
+        !why.empty()) {
         record.outcome = "failed";
         record.message = "cannot put the report at " + report.string() + ": " + why +
                          " (it stays in " + runDir.string() + ")";
@@ -149,29 +157,43 @@ RunRecord RunJob(const Job& job, const BatchOptions& options, const Tools& tools
     }
 
     if (!IsExecutable(tools.check)) {
-        record.check = "missing: fsexport-check is not beside fsexport-batch (" + tools.check + "), not checked";
+        record.check = "missing: fsexport-check is not beside fsexport-batch (" + tools.check +
+                       "), not checked";
     } else {
-        ChildCommand check{tools.check, {report.string()}, ChildEnvironment({}, {}), runDir.string(),
-                        (runDir / "check.txt").string()};
+        ChildCommand check{tools.check,
+                           {report.string()},
+                           ChildEnvironment({}, {}),
+                           runDir.string(),
+                           (runDir / "check.txt").string()};
         const ChildResult c = RunChild(check, watch.started, watch.ended);
         const std::string said = CheckVerdict(ReadText(runDir / "check.txt"), report.string());
-        if (c.started && c.signal == 0 && c.exitStatus == 0) record.check = "ok";
-        else if (c.started && c.signal == 0 && c.exitStatus == 1) record.check = "failed: " + said;
-        else record.check = "error: fsexport-check ended with " + DescribeEnd(c) + (said.empty() ? "" : ": " + said);
+        if (c.started && c.signal == 0 && c.exitStatus == 0)
+            record.check = "ok";
+        else if (c.started && c.signal == 0 && c.exitStatus == 1)
+            record.check = "failed: " + said;
+        else
+            record.check = "error: fsexport-check ended with " + DescribeEnd(c) +
+                           (said.empty() ? "" : ": " + said);
     }
     if (options.html) {
         if (!IsExecutable(tools.view)) {
-            record.page = "missing: fsexport-view is not beside fsexport-batch (" + tools.view + ")";
+            record.page =
+                "missing: fsexport-view is not beside fsexport-batch (" + tools.view + ")";
         } else {
-            ChildCommand view{tools.view, {report.string(), "-o", (runDir / "page.html").string()},
-                           ChildEnvironment({}, {}), runDir.string(), (runDir / "view.txt").string()};
+            ChildCommand view{tools.view,
+                              {report.string(), "-o", (runDir / "page.html").string()},
+                              ChildEnvironment({}, {}),
+                              runDir.string(),
+                              (runDir / "view.txt").string()};
             const ChildResult v = RunChild(view, watch.started, watch.ended);
             if (!(v.started && v.signal == 0 && v.exitStatus == 0)) {
                 const std::string said = OneLine(ReadText(runDir / "view.txt"));
-                record.page = "failed: fsexport-view ended with " + DescribeEnd(v) + (said.empty() ? "" : ": " + said);
-            } else if (::rename((runDir / "page.html").c_str(), (out / (job.dataId + ".html")).c_str()) != 0) {
-                record.page = "failed: cannot put the page at " + (out / (job.dataId + ".html")).string() + ": " +
-                              std::strerror(errno);
+                record.page = "failed: fsexport-view ended with " + DescribeEnd(v) +
+                              (said.empty() ? "" : ": " + said);
+            } else if (::rename((runDir / "page.html").c_str(),
+                                (out / (job.dataId + ".html")).c_str()) != 0) {
+                record.page = "failed: cannot put the page at " +
+                              (out / (job.dataId + ".html")).string() + ": " + std::strerror(errno);
             } else {
                 record.page = "ok";
             }

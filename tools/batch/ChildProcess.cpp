@@ -66,7 +66,8 @@ ChildResult RunChild(const ChildCommand& command, const std::function<void(pid_t
     if (rc == 0) rc = posix_spawnattr_setsigdefault(&parts.attributes, &defaults);
     if (rc == 0) rc = posix_spawnattr_setsigmask(&parts.attributes, &blocked);
     if (rc == 0)
-        rc = posix_spawnattr_setflags(&parts.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
+        rc = posix_spawnattr_setflags(&parts.attributes, POSIX_SPAWN_SETPGROUP |
+                                                             POSIX_SPAWN_SETSIGDEF |
                                                              POSIX_SPAWN_SETSIGMASK);
     if (rc != 0) {
         result.error = std::string("cannot prepare ") + command.program + ": " + std::strerror(rc);
@@ -86,18 +87,22 @@ ChildResult RunChild(const ChildCommand& command, const std::function<void(pid_t
     result.started = true;
     if (started) started(pid);
     siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
     }
     if (ended) ended(pid);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            result.error = std::string("lost the run of ") + command.program + ": " + std::strerror(errno);
+            result.error =
+                std::string("lost the run of ") + command.program + ": " + std::strerror(errno);
             return result;
         }
     }
-    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    if (WIFEXITED(status))
+        result.exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
     return result;
 }
 
@@ -109,7 +114,8 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& drop,
         const std::string name = entry.substr(0, entry.find('='));
         bool dropped = false;
         for (const std::string& d : drop) dropped = dropped || d == name;
-        for (const std::string& a : add) dropped = dropped || a.compare(0, name.size() + 1, name + "=") == 0;
+        for (const std::string& a : add)
+            dropped = dropped || a.compare(0, name.size() + 1, name + "=") == 0;
         if (!dropped) env.push_back(entry);
     }
     env.insert(env.end(), add.begin(), add.end());
@@ -120,7 +126,8 @@ std::string DescribeEnd(const ChildResult& result) {
     if (!result.started) return result.error;
     if (result.signal != 0) {
         const char* name = sigdescr_np(result.signal);
-        return "signal " + std::to_string(result.signal) + (name != nullptr ? std::string(" (") + name + ")" : "");
+        return "signal " + std::to_string(result.signal) +
+               (name != nullptr ? std::string(" (") + name + ")" : "");
     }
     if (!result.error.empty()) return result.error;
     return "exit status " + std::to_string(result.exitStatus);

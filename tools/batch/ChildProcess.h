@@ -15,17 +15,17 @@ namespace fsx::batch {
 
 struct ChildResult {
     bool started = false;
-    std::string error;   // why it did not start
+    std::string error;    // why it did not start
     int exitStatus = -1;  // when it exited
     int signal = 0;       // when a signal ended it
 };
 
 struct ChildCommand {
-    std::string program;                // absolute path
-    std::vector<std::string> arguments;  // without the program's name
+    std::string program;                   // absolute path
+    std::vector<std::string> arguments;    // without the program's name
     std::vector<std::string> environment;  // NAME=VALUE each
-    std::string directory;              // where it starts
-    std::string outputFile;             // standard output and error (created or truncated)
+    std::string directory;                 // where it starts
+    std::string outputFile;                // standard output and error (created or truncated)
 };
 
 // Runs the child to its end. started(pid) is called once it runs and ended(pid) once it has

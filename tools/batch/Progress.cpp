@@ -2,36 +2,46 @@
 
 namespace fsx::batch {
 
-Progress::Progress(std::size_t total, bool terminal, std::FILE* out) : total_(total), terminal_(terminal), out_(out) {}
+Progress::Progress(std::size_t total, bool terminal, std::FILE* out)
+    : total_(total), terminal_(terminal), out_(out) {}
 
 std::string Progress::Clock(double seconds) {
     const long s = seconds < 0 ? 0 : static_cast<long>(seconds + 0.5);
     char text[32];
-    if (s >= 3600) std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-    else std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+    if (s >= 3600)
+        std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    else
+        std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
     return text;
 }
 
-std::string Progress::Line(std::size_t done, std::size_t total, std::size_t failures, double elapsed) {
-    std::string line = std::to_string(done) + "/" + std::to_string(total) + " done, " + std::to_string(failures) +
-                       " not ok, " + Clock(elapsed) + " elapsed";
+std::string Progress::Line(std::size_t done, std::size_t total, std::size_t failures,
+                           double elapsed) {
+    std::string line = std::to_string(done) + "/" + std::to_string(total) + " done, " +
+                       std::to_string(failures) + " not ok, " + Clock(elapsed) + " elapsed";
     if (done > 0 && done < total)
-        line += ", about " + Clock(elapsed / static_cast<double>(done) * static_cast<double>(total - done)) + " left";
+        line += ", about " +
+                Clock(elapsed / static_cast<double>(done) * static_cast<double>(total - done)) +
+                " left";
     return line;
 }
 
-void Progress::Finished(const std::string& dataId, const std::string& outcome, const std::string& detail,
-                        bool good) {
+void Progress::Finished(const std::string& dataId, const std::string& outcome,
+                        const std::string& detail, bool good) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++done_;
     failures_ += good ? 0 : 1;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     if (terminal_) {
-        if (!good) std::fprintf(out_, "\r\033[K%s %s: %s\n", dataId.c_str(), outcome.c_str(), detail.c_str());
+        if (!good)
+            std::fprintf(out_, "\r\033[K%s %s: %s\n", dataId.c_str(), outcome.c_str(),
+                         detail.c_str());
         DrawLocked();
     } else {
-        std::fprintf(out_, "%s %s%s%s (%s)\n", dataId.c_str(), outcome.c_str(), detail.empty() ? "" : ": ",
-                     detail.c_str(), Line(done_, total_, failures_, elapsed).c_str());
+        std::fprintf(out_, "%s %s%s%s (%s)\n", dataId.c_str(), outcome.c_str(),
+                     detail.empty() ? "" : ": ", detail.c_str(),
+                     Line(done_, total_, failures_, elapsed).c_str());
     }
     std::fflush(out_);
 }
@@ -62,7 +72,8 @@ void Progress::Close() {
 }
 
 void Progress::DrawLocked() {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::fprintf(out_, "\r\033[K%s", Line(done_, total_, failures_, elapsed).c_str());
     drawn_ = true;
 }

@@ -12,10 +12,11 @@
 namespace fsx::batch {
 
 class Progress {
-public:
+  public:
     Progress(std::size_t total, bool terminal, std::FILE* out);
     // One data set ended; good: written and checked.
-    void Finished(const std::string& dataId, const std::string& outcome, const std::string& detail, bool good);
+    void Finished(const std::string& dataId, const std::string& outcome, const std::string& detail,
+                  bool good);
     // A line of its own (e.g. "stopping: ..."), above the progress line on a terminal.
     void Note(const std::string& text);
     // Redraws the terminal's line (elapsed time moves on); nothing elsewhere.
@@ -29,9 +30,10 @@ public:
     // "1:05", "1:02:03"
     static std::string Clock(double seconds);
     // "12/200 done, 1 not ok, 0:31 elapsed, about 7:40 left" (not ok: not written and checked)
-    static std::string Line(std::size_t done, std::size_t total, std::size_t failures, double elapsed);
+    static std::string Line(std::size_t done, std::size_t total, std::size_t failures,
+                            double elapsed);
 
-private:
+  private:
     void DrawLocked();
 
     mutable std::mutex mutex_;

@@ -53,8 +53,10 @@ RunOutcome ClassifyRun(const std::string& transcript, const ChildResult& end,
             continue;
         }
         const std::string event = e.value("event", "");
-        if (event == "messagebox") shown.push_back({e.value("text", ""), e.value("icon", "")});
-        else if (event == "error") errors.push_back(e.value("text", ""));
+        if (event == "messagebox")
+            shown.push_back({e.value("text", ""), e.value("icon", "")});
+        else if (event == "error")
+            errors.push_back(e.value("text", ""));
         else if (event == "post" && e.contains("lparam") && e["lparam"].is_number_integer())
             posted = e["lparam"].get<long long>();
     }
@@ -73,32 +75,41 @@ RunOutcome ClassifyRun(const std::string& transcript, const ChildResult& end,
     if (!endedWell) {
         std::string why = "the program ended with " + DescribeEnd(end);
         const std::string said = LastLine(stderrText);
-        if (!errors.empty()) why += ": script error: " + OneLine(errors.front());
-        else if (!said.empty()) why += ": " + said;
+        if (!errors.empty())
+            why += ": script error: " + OneLine(errors.front());
+        else if (!said.empty())
+            why += ": " + said;
         return {"failed", why};
     }
     if (!errors.empty()) return {"failed", "script error: " + OneLine(errors.front())};
     if (!readable) return {"failed", "the transcript cannot be read"};
     if (!posted) {
         const std::string said = LastLine(stderrText);
-        return {"failed", !said.empty() ? said : !message.empty() ? message : "the program posted no result"};
+        return {"failed", !said.empty()      ? said
+                          : !message.empty() ? message
+                                             : "the program posted no result"};
     }
     RunOutcome outcome;
     if (*posted == 0) {
-        const bool completed = !shown.empty() && shown.back().icon == "information" && message == OneLine(shown.back().text);
+        const bool completed = !shown.empty() && shown.back().icon == "information" &&
+                               message == OneLine(shown.back().text);
         outcome = completed ? RunOutcome{"written", message}
-                            : RunOutcome{"failed", "result 0 posted without the completion message" +
-                                                       (message.empty() ? std::string() : ": " + message)};
+                            : RunOutcome{"failed",
+                                         "result 0 posted without the completion message" +
+                                             (message.empty() ? std::string() : ": " + message)};
     } else if (*posted == 1) {
         outcome = {"refused", message.empty() ? "ended without a message (result 1)" : message};
     } else {
-        outcome = {"failed", message.empty() ? "ended without a message (result " + std::to_string(*posted) + ")" : message};
+        outcome = {"failed", message.empty() ? "ended without a message (result " +
+                                                   std::to_string(*posted) + ")"
+                                             : message};
     }
     // The exit status says whether a report was written (0) or not (1): a run whose status and
     // transcript disagree is not to be trusted either way.
     if ((outcome.outcome == "written") != (end.exitStatus == 0))
-        return {"failed", "the program ended with exit status " + std::to_string(end.exitStatus) + ", but its transcript says " +
-                              outcome.outcome + ": " + outcome.message};
+        return {"failed", "the program ended with exit status " + std::to_string(end.exitStatus) +
+                              ", but its transcript says " + outcome.outcome + ": " +
+                              outcome.message};
     return outcome;
 }
 

@@ -29,7 +29,7 @@ std::string SummaryCsv(const std::vector<SummaryRow>& rows);
 std::string SummaryHtml(const std::vector<SummaryRow>& rows, const SummaryInfo& info);
 
 // Writes both into dir; false with the reason in error.
-bool WriteSummary(const std::string& dir, const std::vector<SummaryRow>& rows, const SummaryInfo& info,
-                  std::string& error);
+bool WriteSummary(const std::string& dir, const std::vector<SummaryRow>& rows,
+                  const SummaryInfo& info, std::string& error);
 
 }  // namespace fsx::batch

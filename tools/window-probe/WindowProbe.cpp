@@ -171,7 +171,8 @@ int main() {
         ::ShowWindow(w, SW_SHOW);
     } else if (detail == L"owned") {
         // Owned by the host's window instead of its child: stays above it, in screen coordinates.
-        if (host != nullptr) ::SetWindowLongPtrW(w, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(host));
+        if (host != nullptr)
+            ::SetWindowLongPtrW(w, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(host));
         ::ShowWindow(w, SW_SHOW);
     } else if (detail == L"show-then-parent") {
         ::ShowWindow(w, SW_SHOW);

@@ -19,9 +19,10 @@ TEST(BatchPlan, WholeYearInTheHostsMonths) {
 }
 
 TEST(BatchPlan, OnlySafeDataIdsBecomeFileNames) {
-    for (const char* good : {"D0001", "a.b-c_d", "事業所A", "x."}) EXPECT_TRUE(IsSafeFileName(good)) << good;
-    for (const char* bad : {"", ".", "..", ".hidden", "../x", "a/b", "a\\b", "a b", "a:b", "a*", "tab\t",
-                            "summary", "Summary"})
+    for (const char* good : {"D0001", "a.b-c_d", "事業所A", "x."})
+        EXPECT_TRUE(IsSafeFileName(good)) << good;
+    for (const char* bad : {"", ".", "..", ".hidden", "../x", "a/b", "a\\b", "a b", "a:b", "a*",
+                            "tab\t", "summary", "Summary"})
         EXPECT_FALSE(IsSafeFileName(bad)) << bad;
 }
 
@@ -39,7 +40,8 @@ TEST(BatchPlan, DataSetsThatCannotRunAreDecidedBeforehand) {
     const std::filesystem::path out = dir.Path();
     std::ofstream(out / "D0003.xml") << "old";
     store::Document doc;
-    doc.dataSets = {Set("D0001", 1), Set("D0002", 1), Set("a/b", 2), Set("D0003", 3), Set("D0004", 4)};
+    doc.dataSets = {Set("D0001", 1), Set("D0002", 1), Set("a/b", 2), Set("D0003", 3),
+                    Set("D0004", 4)};
     BatchOptions options;
     options.outDir = out.string();
     Plan plan = MakePlan(doc, options);
@@ -57,7 +59,7 @@ TEST(BatchPlan, DataSetsThatCannotRunAreDecidedBeforehand) {
     options.only = {"D0003", "D0002"};
     plan = MakePlan(doc, options);
     ASSERT_EQ(plan.jobs.size(), 2u);
-    EXPECT_EQ(plan.jobs[0].dataId, "D0002");  // the store's order
+    EXPECT_EQ(plan.jobs[0].dataId, "D0002");    // the store's order
     EXPECT_EQ(plan.jobs[0].verdict, "failed");  // D0001 still comes first with its number
     EXPECT_FALSE(plan.jobs[1].verdict);
     EXPECT_EQ(plan.jobs[1].startMonth, 6);

@@ -286,9 +286,10 @@ TEST(CheckReport, SumsOfAmountsCutToWholeYenMayFallShortByLessThanAYenEach) {
 
     // Two yen short with two amounts is more than cutting explains.
     CheckOutcome far = Check(Edited(text, "Amount=\"520001\"", "Amount=\"520002\""));
-    EXPECT_THAT(CheckText(far),
-                HasSubstr("section CurrentAssets = the sum of its items and subsections: differs: "
-                          "CurrentAssets 520,002, its items and subsections 520,000, difference 2"));
+    EXPECT_THAT(
+        CheckText(far),
+        HasSubstr("section CurrentAssets = the sum of its items and subsections: differs: "
+                  "CurrentAssets 520,002, its items and subsections 520,000, difference 2"));
 }
 
 TEST(CheckReport, JsonCarriesFaultsAndChecksAsOneObject) {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "framework/Controls.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/Dialog.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
+#include "framework/cp932/Cp932.h"
 
 namespace fsx::tty_testing {
 

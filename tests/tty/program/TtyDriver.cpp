@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "framework/Controls.h"
-#include "framework/cp932/Cp932.h"
 #include "framework/Dialog.h"
 #include "framework/FileDialog.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/ProgramMain.h"
 #include "framework/WinApp.h"
+#include "framework/cp932/Cp932.h"
 #include "framework/script/ScriptFrontEnd.h"
 #include "framework/tty/TtyFrontEnd.h"
 #include "src/resources/DialogTemplates.h"

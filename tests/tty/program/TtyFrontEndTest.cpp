@@ -6,10 +6,10 @@
 #include <csignal>
 #include <tuple>
 
-#include "framework/cp932/Cp932.h"
 #include "framework/Diagnostics.h"
 #include "framework/KeyState.h"
 #include "framework/Session.h"
+#include "framework/cp932/Cp932.h"
 #include "src/resources/DialogTemplates.h"
 #include "tests/tty/FakeTerminal.h"
 #include "tests/tty/program/SampleDialogs.h"
