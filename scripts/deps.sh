@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev
       libbenchmark-dev libncurses-dev tmux libxml2-utils python3
-      libxml2-dev chromium fonts-ipafont-gothic sqlite3 time clang libclang-rt-dev)
+      libxml2-dev chromium fonts-ipafont-gothic sqlite3 time clang libclang-rt-dev clang-format)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
