@@ -108,24 +108,13 @@ std::size_t DecodeRun(std::string_view in, std::string& out) {
 // Describes the UTF-8 text at offset: the character (U+XXXX) when it is well formed, else the
 // byte.
 std::string DescribeUtf8At(std::string_view text, std::size_t offset) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char b = byte(offset);
-    std::size_t len = b < 0x80           ? 1
-                      : (b >> 5) == 0x6  ? 2
-                      : (b >> 4) == 0xE  ? 3
-                      : (b >> 3) == 0x1E ? 4
-                                         : 0;
-    bool wellFormed = len > 0 && offset + len <= text.size();
-    unsigned cp = len == 1 ? b : len == 2 ? (b & 0x1Fu) : len == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    for (std::size_t i = 1; wellFormed && i < len; ++i) {
-        if ((byte(offset + i) & 0xC0) != 0x80) wellFormed = false;
-        cp = (cp << 6) | (byte(offset + i) & 0x3Fu);
-    }
-    if (wellFormed) {
+    char32_t cp = 0;
+    if (DecodeUtf8At(text, offset, cp) > 0) {
         return "character U+" + Hex(cp, 4) + " at byte offset " + std::to_string(offset) +
                " has no code page 932 form";
     }
-    return "invalid UTF-8 byte 0x" + Hex(b, 2) + " at byte offset " + std::to_string(offset);
+    return "invalid UTF-8 byte 0x" + Hex(static_cast<unsigned char>(text[offset]), 2) +
+           " at byte offset " + std::to_string(offset);
 }
 
 std::string DescribeCp932At(std::string_view text, std::size_t offset) {
@@ -346,6 +335,27 @@ std::string ToFullWidth(std::string_view cp932) {
         ++i;
     }
     return out;
+}
+
+std::size_t DecodeUtf8At(std::string_view utf8, std::size_t offset, char32_t& c) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
+    if (offset >= utf8.size()) return 0;
+    const unsigned char b = byte(offset);
+    const std::size_t n = b < 0x80           ? 1
+                          : (b >> 5) == 0x6  ? 2
+                          : (b >> 4) == 0xE  ? 3
+                          : (b >> 3) == 0x1E ? 4
+                                             : 0;
+    if (n == 0 || offset + n > utf8.size()) return 0;
+    char32_t value = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((byte(offset + k) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(offset + k) & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kLeast[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    c = value;
+    return n;
 }
 
 }  // namespace fsx::cp932

@@ -61,6 +61,11 @@ std::string ToUtf8(std::string_view cp932);
 // As ToUtf8, but bytes that do not decode become U+FFFD (transcript, terminal).
 std::string ToUtf8Lossy(std::string_view cp932);
 
+// Decodes the one UTF-8 character at utf8[offset] into c; answers its length in bytes, 0 when
+// the bytes there are not a well-formed character (truncated, overlong, a surrogate, beyond
+// U+10FFFF).
+std::size_t DecodeUtf8At(std::string_view utf8, std::size_t offset, char32_t& c);
+
 // The full-width mapping of LCMapString(LCMAP_FULLWIDTH) for the Japanese locale: single-byte
 // characters 0x20-0x7E and half-width katakana become their full-width forms (voiced and
 // semi-voiced marks compose where code page 932 has the composed character); double-byte

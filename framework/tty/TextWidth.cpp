@@ -21,27 +21,6 @@ bool CodesetIsUtf8() {
            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// Decodes one UTF-8 character at text[i]; answers its length (0 when the bytes do not decode).
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char b = byte(i);
-    std::size_t n = b < 0x80           ? 1
-                    : (b >> 5) == 0x6  ? 2
-                    : (b >> 4) == 0xE  ? 3
-                    : (b >> 3) == 0x1E ? 4
-                                       : 0;
-    if (n == 0 || i + n > text.size()) return 0;
-    char32_t value = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kLeast[n] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    c = value;
-    return n;
-}
-
 // Appends the character c (its UTF-8 bytes utf8) to chars, joining marks to the one before.
 void Append(std::vector<TextChar>& chars, std::size_t offset, std::string_view utf8, char32_t c) {
     int w = CharWidth(c);
@@ -63,7 +42,7 @@ void Append(std::vector<TextChar>& chars, std::size_t offset, std::string_view u
 
 void AppendUtf8(std::vector<TextChar>& chars, std::size_t offset, std::string_view utf8) {
     char32_t c = 0;
-    std::size_t n = utf8.empty() ? 0 : DecodeUtf8(utf8, 0, c);
+    std::size_t n = utf8.empty() ? 0 : cp932::DecodeUtf8At(utf8, 0, c);
     if (n == 0) {
         Append(chars, offset, "?", U'?');
         return;
@@ -101,7 +80,7 @@ std::vector<TextChar> CharsOfCp932(std::string_view cp932) {
     for (std::size_t i = 0, j = 0; whole && i < cp932.size();) {
         std::size_t n = cp932::CharLength(cp932, i);
         char32_t c = 0;
-        std::size_t m = j < utf8.size() ? DecodeUtf8(utf8, j, c) : 0;
+        std::size_t m = j < utf8.size() ? cp932::DecodeUtf8At(utf8, j, c) : 0;
         if (m == 0) {
             whole = false;
             break;
@@ -130,7 +109,7 @@ std::vector<TextChar> CharsOfUtf8(std::string_view utf8) {
     chars.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t c = 0;
-        std::size_t n = DecodeUtf8(utf8, i, c);
+        std::size_t n = cp932::DecodeUtf8At(utf8, i, c);
         if (n == 0) {
             Append(chars, i, "?", U'?');
             ++i;

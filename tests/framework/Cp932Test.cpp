@@ -258,3 +258,55 @@ TEST(Cp932FullWidth, DoubleByteCharactersStay) {
 }
 
 }  // namespace
+
+namespace {
+
+// One UTF-8 character decoded, or refused, as the conversion and the terminal take it.
+TEST(Utf8Decode, WellFormedCharactersOnly) {
+    struct Case {
+        std::string bytes;
+        std::size_t length;  // 0: refused
+        char32_t character;
+    };
+    const std::vector<Case> cases = {
+        {"A", 1, U'A'},
+        {"\xC3\xA9", 2, U'\u00E9'},
+        {"\xE6\xB1\xBA", 3, U'\u6C7A'},
+        {"\xF0\x9F\x98\x80", 4, U'\U0001F600'},
+        {"\xC0\xAF", 0, 0},          // overlong '/'
+        {"\xE0\x80\xAF", 0, 0},      // overlong '/'
+        {"\xED\xA0\x80", 0, 0},      // a surrogate
+        {"\xF4\x90\x80\x80", 0, 0},  // beyond U+10FFFF
+        {"\xE6\xB1", 0, 0},          // cut short
+        {"\x80", 0, 0},              // a continuation byte alone
+        {"\xE6"
+         "A\xBA",
+         0, 0},  // a continuation byte missing
+    };
+    for (const Case& c : cases) {
+        char32_t got = 0;
+        EXPECT_EQ(fsx::cp932::DecodeUtf8At(c.bytes, 0, got), c.length) << c.bytes;
+        if (c.length > 0) {
+            EXPECT_EQ(got, c.character) << c.bytes;
+        }
+    }
+    char32_t got = 0;
+    EXPECT_EQ(fsx::cp932::DecodeUtf8At("ab", 2, got), 0u);
+}
+
+TEST(Utf8Decode, ConversionErrorsNameTheByteOfAnOverlongForm) {
+    try {
+        (void)FromUtf8("ab\xC0\xAF");
+        FAIL() << "an overlong form was converted";
+    } catch (const ConversionError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("invalid UTF-8 byte 0xC0 at byte offset 2"));
+    }
+    try {
+        (void)FromUtf8("a\xF0\x9F\x98\x80");
+        FAIL() << "a character outside code page 932 was converted";
+    } catch (const ConversionError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("character U+1F600 at byte offset 1"));
+    }
+}
+
+}  // namespace
