@@ -1,6 +1,8 @@
 // Whole-file reads of the tools on POSIX.
 #include "framework/RegularFile.h"
 
+#include "framework/posix/DescriptorRead.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +47,10 @@ bool ReadWholeRegularFile(const std::string& path, std::string& text, std::strin
     const int fd = OpenRegular(path, why);
     if (fd < 0) return false;
     text.clear();
+    return ReadToEndAndClose(fd, text, why);
+}
+
+bool ReadToEndAndClose(int fd, std::string& text, std::string& why) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

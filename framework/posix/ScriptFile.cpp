@@ -1,5 +1,7 @@
 #include "framework/ScriptFile.h"
 
+#include "framework/posix/DescriptorRead.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,20 +25,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& why
         why = "it is a folder";
         return false;
     }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    return ReadToEndAndClose(fd, text, why);
 }
 
 bool StandardInputIsTerminal() { return ::isatty(0) != 0; }
