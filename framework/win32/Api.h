@@ -111,7 +111,7 @@ bool IsWindowHandle(Handle h);
 int ShowMessageBox(Handle owner, const char* text, const char* caption, std::uint32_t type,
                    const std::function<int()>* answer);
 
-struct FileDialogSpec {
+struct FileDialogParams {
     bool open = false;  // false: GetSaveFileNameA
     Handle owner = nullptr;
     std::string title;   // empty: the dialog's own
@@ -130,7 +130,7 @@ struct FileDialogOutcome {
 };
 // answer gives the path to type, or nothing to cancel. A box that the dialog shows over the typed
 // path (a name it refuses) is closed, its text kept, and the dialog cancelled.
-FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec,
+FileDialogOutcome ShowFileDialog(const FileDialogParams& params,
                                  const std::function<std::optional<std::string>()>* answer);
 inline constexpr std::uint32_t kFileDialogInvalidFileName = 0x3002;  // FNERR_INVALIDFILENAME
 

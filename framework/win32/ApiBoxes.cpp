@@ -203,25 +203,25 @@ int ShowMessageBox(Handle owner, const char* text, const char* caption, std::uin
     return result > 0 ? result : 0;
 }
 
-FileDialogOutcome ShowFileDialog(const FileDialogSpec& spec,
+FileDialogOutcome ShowFileDialog(const FileDialogParams& params,
                                  const std::function<std::optional<std::string>()>* answer) {
     FileDialogOutcome outcome;
     // Room for any path the dialog can give back.
-    std::vector<char> file(std::max<std::size_t>(32768, spec.file.size() + 1), '\0');
-    std::memcpy(file.data(), spec.file.data(), spec.file.size());
+    std::vector<char> file(std::max<std::size_t>(32768, params.file.size() + 1), '\0');
+    std::memcpy(file.data(), params.file.data(), params.file.size());
     OPENFILENAMEA ofn;
     std::memset(&ofn, 0, sizeof ofn);
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = Owner(spec.owner);
-    ofn.lpstrFilter = spec.filter.empty() ? nullptr : spec.filter.c_str();
-    ofn.nFilterIndex = spec.filter.empty() ? 0 : 1;
+    ofn.hwndOwner = Owner(params.owner);
+    ofn.lpstrFilter = params.filter.empty() ? nullptr : params.filter.c_str();
+    ofn.nFilterIndex = params.filter.empty() ? 0 : 1;
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrInitialDir = spec.folder.empty() ? nullptr : spec.folder.c_str();
-    ofn.lpstrTitle = spec.title.empty() ? nullptr : spec.title.c_str();
-    ofn.Flags = spec.flags;
-    ofn.lpstrDefExt = spec.defExt.empty() ? nullptr : spec.defExt.c_str();
-    auto call = [&] { return spec.open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn); };
+    ofn.lpstrInitialDir = params.folder.empty() ? nullptr : params.folder.c_str();
+    ofn.lpstrTitle = params.title.empty() ? nullptr : params.title.c_str();
+    ofn.Flags = params.flags;
+    ofn.lpstrDefExt = params.defExt.empty() ? nullptr : params.defExt.c_str();
+    auto call = [&] { return params.open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn); };
     BOOL chosen = FALSE;
     if (answer == nullptr) {
         chosen = call();

@@ -46,26 +46,26 @@ class Boxes final : public NativeBoxes {
 
     std::optional<std::string> ShowFileDialog(const FileDialogRequest& request,
                                               FrontEnd& person) override {
-        fsx::win32::FileDialogSpec spec;
-        spec.open = request.open;
-        spec.owner = RealWindowOf(request.owner);
-        spec.title = request.title;
-        spec.filter = DialogFilter(request.filter);
-        spec.defExt = request.defExt;
-        spec.file = request.file;
-        spec.folder = request.folder;
-        spec.flags = RealDialogFlags(request.flags);
+        fsx::win32::FileDialogParams params;
+        params.open = request.open;
+        params.owner = RealWindowOf(request.owner);
+        params.title = request.title;
+        params.filter = DialogFilter(request.filter);
+        params.defExt = request.defExt;
+        params.file = request.file;
+        params.folder = request.folder;
+        params.flags = RealDialogFlags(request.flags);
         const std::function<std::optional<std::string>()> answer = [&] {
             return person.AnswerFileDialog(request);
         };
         const bool byPerson = person.PersonAtRealWindows();
         fsx::win32::FileDialogOutcome outcome =
-            fsx::win32::ShowFileDialog(spec, byPerson ? nullptr : &answer);
-        if (outcome.error == fsx::win32::kFileDialogInvalidFileName && !spec.file.empty() &&
+            fsx::win32::ShowFileDialog(params, byPerson ? nullptr : &answer);
+        if (outcome.error == fsx::win32::kFileDialogInvalidFileName && !params.file.empty() &&
             !outcome.answered) {
             // An initial name that the dialog refuses keeps it from opening at all: it opens empty.
-            spec.file.clear();
-            outcome = fsx::win32::ShowFileDialog(spec, byPerson ? nullptr : &answer);
+            params.file.clear();
+            outcome = fsx::win32::ShowFileDialog(params, byPerson ? nullptr : &answer);
         }
         if (outcome.path) return outcome.path;
         if (!outcome.refusal.empty())

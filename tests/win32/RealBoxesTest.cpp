@@ -193,18 +193,18 @@ TEST(RealBoxes, ProgramsFlagsWouldMakeTheRealDialogAskAgain) {
     const std::function<std::optional<std::string>()> answer = [&] {
         return std::optional<std::string>(existing);
     };
-    fsx::win32::FileDialogSpec spec;
-    spec.filter = win32::DialogFilter("Xml Files (*.xml)|*.xml||");
-    spec.defExt = "XML";
-    spec.folder = folder.Windows();
+    fsx::win32::FileDialogParams params;
+    params.filter = win32::DialogFilter("Xml Files (*.xml)|*.xml||");
+    params.defExt = "XML";
+    params.folder = folder.Windows();
 
-    spec.flags = kDefaultFlags | OFN_EXPLORER;  // the overwrite question of the dialog's own
-    fsx::win32::FileDialogOutcome asked = fsx::win32::ShowFileDialog(spec, &answer);
+    params.flags = kDefaultFlags | OFN_EXPLORER;  // the overwrite question of the dialog's own
+    fsx::win32::FileDialogOutcome asked = fsx::win32::ShowFileDialog(params, &answer);
     EXPECT_FALSE(asked.path);
     EXPECT_FALSE(asked.refusal.empty());
 
-    spec.flags = win32::RealDialogFlags(kDefaultFlags);
-    fsx::win32::FileDialogOutcome taken = fsx::win32::ShowFileDialog(spec, &answer);
+    params.flags = win32::RealDialogFlags(kDefaultFlags);
+    fsx::win32::FileDialogOutcome taken = fsx::win32::ShowFileDialog(params, &answer);
     EXPECT_EQ(taken.path, existing);
     EXPECT_TRUE(taken.refusal.empty());
 }
