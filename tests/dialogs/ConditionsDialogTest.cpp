@@ -69,8 +69,10 @@ class ConditionsDialogTest : public ::testing::Test {
         d.periodText = Sj(" 2025/04/01～2026/03/31");
     }
 
+    // The script's paths (the text after "set 1015 ") are written with the world's drive
+    // letters, as World::Here names them on this platform.
     static Played Play(ConditionsDialog& d, std::string_view script) {
-        fsx::framework::script::ScriptSession session(script);
+        fsx::framework::script::ScriptSession session(WorldScript(script));
         Played p;
         p.code = d.DoModal();
         p.events = ParseTranscript(session.TranscriptLines());
@@ -134,7 +136,7 @@ TEST_F(ConditionsDialogTest, DefaultsWithoutSettingsRecord) {
     EXPECT_EQ(c["1000"]["text"], "3");
     EXPECT_EQ(c["1019"]["checked"], true);
     EXPECT_EQ(c["1020"]["checked"], false);
-    EXPECT_EQ(c["1015"]["text"], "T:\\out\\*.xml");
+    EXPECT_EQ(c["1015"]["text"], W("T:\\out\\*.xml"));
     EXPECT_EQ(c["1015"]["enabled"], true);
     EXPECT_EQ(c["1001"]["enabled"], true);
     EXPECT_EQ(c["1014"]["text"], "出力先(&O)");
@@ -161,7 +163,7 @@ TEST(ConditionsDialogWorld, DefaultOutputFallsBackToTheTemporaryFolder) {
     d.DoModal();
     const auto dialog = EventsOf(ParseTranscript(session.TranscriptLines()), "dialog");
     ASSERT_EQ(dialog.size(), 1u);
-    EXPECT_EQ(dialog[0]["controls"]["1015"]["text"], "T:\\tmp\\*.xml");
+    EXPECT_EQ(dialog[0]["controls"]["1015"]["text"], W("T:\\tmp\\*.xml"));
     EXPECT_EQ(dialog[0]["controls"]["1016"]["text"], "1");
     EXPECT_EQ(dialog[0]["controls"]["1000"]["text"], "12");
 }
@@ -185,20 +187,20 @@ TEST_F(ConditionsDialogTest, RecordWithEmptyPathOrOverlongPathGetsDefaults) {
     World::WriteFile(world.Posix("t", "cfg/FsExportStd.env"), "U001/1/5:5/6/1/\n");
     Played p = PlayFilled("");
     EXPECT_EQ(p.Dialog()["controls"]["1016"]["text"], "5");
-    EXPECT_EQ(p.Dialog()["controls"]["1015"]["text"], "T:\\out\\*.xml");
+    EXPECT_EQ(p.Dialog()["controls"]["1015"]["text"], W("T:\\out\\*.xml"));
 
     World::WriteFile(world.Posix("t", "cfg/FsExportStd.env"),
                      "U001/1/5:5/6/2/T:\\" + std::string(258, 'a') + "\n");
     p = PlayFilled("");
     EXPECT_EQ(p.Dialog()["controls"]["1016"]["text"], "4") << "the long line is no record";
     EXPECT_EQ(p.Dialog()["controls"]["1019"]["checked"], true);
-    EXPECT_EQ(p.Dialog()["controls"]["1015"]["text"], "T:\\out\\*.xml");
+    EXPECT_EQ(p.Dialog()["controls"]["1015"]["text"], W("T:\\out\\*.xml"));
 }
 
 TEST_F(ConditionsDialogTest, EditLimits) {
     ConditionsDialog d;
     Fill(d);
-    const std::string longPath = "T:\\out\\" + std::string(300, 'a');
+    const std::string longPath = W("T:\\out\\") + std::string(300, 'a');
     Play(d, "set 1016 123\nset 1000 1\nset 1015 " + longPath + "\nfocus 1000\ntype 12\nkey F12\n");
     EXPECT_EQ(d.startMonthText, "12");
     EXPECT_EQ(d.endMonthText, "11") << "typing stops at two characters";
@@ -291,7 +293,7 @@ TEST_F(ConditionsDialogTest, VariantIsTakenBeforeTheChecks) {
     EXPECT_EQ(Play(run, "click 1020\nclick 1019\nset 1015 T:\\out\\n.xml\nclick 1002\n").code,
               1002);
     EXPECT_EQ(run.statementVariant, 1);
-    EXPECT_EQ(run.outputPath, "T:\\out\\n.xml");
+    EXPECT_EQ(run.outputPath, W("T:\\out\\n.xml"));
     EXPECT_EQ(run.startMonthText, "4");
     EXPECT_EQ(run.endMonthText, "3");
 }
@@ -301,28 +303,30 @@ TEST_F(ConditionsDialogTest, OutputChecksWithTheirMessages) {
     struct Case {
         std::string output;
         const char* message;  // null: passes
+        bool mapped = false;  // needs a drive type, a read-only drive or a share (POSIX only)
     };
     const Case cases[] = {
         {"T:\\out\\*.xml", kInvalidChars},  // the unchanged default text
         {"C:\\dir\\\\out.xml", kInvalidChars},
         {"C:\\dir\\a*b.xml", kInvalidChars},
         {"T:\\out\\a|b.xml", kInvalidChars},
-        {"E:\\out.xml", kBadDrive},  // CD-ROM
-        {"M:\\out.xml", kBadDrive},  // RAM disk
-        {"U:\\out.xml", kBadDrive},  // unknown type
-        {"R:\\out.xml", kBadDrive},  // fixed but read-only
-        {"\\\\srv\\ro\\out.xml", kBadDrive},
-        {"\\\\srv\\none\\out.xml", kBadDrive},
-        {"\\\\srv\\rw", kBadDrive},
-        {"\\\\srv", kBadDrive},
+        {"E:\\out.xml", kBadDrive, true},  // CD-ROM
+        {"M:\\out.xml", kBadDrive, true},  // RAM disk
+        {"U:\\out.xml", kBadDrive, true},  // unknown type
+        {"R:\\out.xml", kBadDrive, true},  // fixed but read-only
+        {"\\\\srv\\ro\\out.xml", kBadDrive, true},
+        {"\\\\srv\\none\\out.xml", kBadDrive, true},
+        {"\\\\srv\\rw", kBadDrive, true},
+        {"\\\\srv", kBadDrive, true},
         {"C:\\dir\\", kNoFileName},
         {"T:\\out\\folder.xml", kNoFileName},  // a folder of that name
-        {"K:\\out.xml", nullptr},              // removable and writable
-        {"k:\\out.xml", nullptr},
-        {"\\\\srv\\rw\\out.xml", nullptr},
+        {"K:\\out.xml", nullptr, true},        // removable and writable
+        {"k:\\out.xml", nullptr, true},
+        {"\\\\srv\\rw\\out.xml", nullptr, true},
         {"T:\\out\\new.xml", nullptr},
     };
     for (const Case& c : cases) {
+        if (fsx::testing::kWindows && c.mapped) continue;  // Windows drives are real
         SCOPED_TRACE(c.output);
         const Played p = PlayFilled("set 1015 " + c.output + "\nkey F12\n");
         if (!c.message) {
@@ -375,10 +379,11 @@ TEST_F(ConditionsDialogTest, MissingFoldersAreCreatedAfterTheQuestion) {
     EXPECT_EQ(p.code, 1002);
     std::vector<std::string> made;
     for (const auto& entry : fs::directory_iterator(world.Root() / "c")) {
-        made.push_back(entry.path().filename().string());
+        const std::u8string name = entry.path().filename().u8string();
+        made.emplace_back(name.begin(), name.end());
     }
     EXPECT_EQ(made, std::vector<std::string>{"帳表"});
-    EXPECT_TRUE(fs::is_directory(world.Root() / "c" / "帳表"));
+    EXPECT_TRUE(fs::is_directory(world.Posix("c", "帳表")));
 
     // Two levels, one question.
     p = PlayFilled("set 1015 T:\\新規\\年度\\out.xml\nkey F12\nanswer yes\n");
@@ -395,7 +400,8 @@ TEST_F(ConditionsDialogTest, MissingFoldersAreCreatedAfterTheQuestion) {
 
 TEST_F(ConditionsDialogTest, FailedFolderCreationRemovesWhatItMade) {
     // The second level's name is longer than the file system allows (86 kana are 258 bytes of
-    // UTF-8), while the Windows path stays short.
+    // UTF-8), while the Windows path stays short. (Under Wine the name meets the same limit of
+    // the POSIX file system below it; Windows itself would allow 255 characters.)
     std::string longName;
     for (int i = 0; i < 86; ++i) longName += "あ";
     Played p = PlayFilled("set 1015 T:\\新規\\" + longName + "\\out.xml\nkey F12\nanswer yes\n");
@@ -421,11 +427,11 @@ TEST_F(ConditionsDialogTest, HostFixedOutputSkipsTheFileChecks) {
     World::WriteFile(world.Posix("t", "out/host.xml"), "exists");
     ConditionsDialog d;
     Fill(d);
-    d.hostOutputPath = "T:\\out\\host.xml";
+    d.hostOutputPath = W("T:\\out\\host.xml");
     // Enter from the start month: end month, then the run button (browse is disabled), then Run.
     const Played p = Play(d, "key Enter\nkey Enter\nkey Enter\n");
     const Json c = p.Dialog()["controls"];
-    EXPECT_EQ(c["1015"]["text"], "T:\\out\\host.xml");
+    EXPECT_EQ(c["1015"]["text"], W("T:\\out\\host.xml"));
     EXPECT_EQ(c["1015"]["enabled"], false);
     EXPECT_EQ(c["1001"]["enabled"], false);
     EXPECT_EQ(c["1014"]["text"], "出力先");
@@ -435,10 +441,11 @@ TEST_F(ConditionsDialogTest, HostFixedOutputSkipsTheFileChecks) {
     EXPECT_EQ(p.code, 1002);
     EXPECT_TRUE(p.Messages().empty()) << "no overwrite question for the host's path";
     EXPECT_EQ(d.outputFixed, 1);
-    EXPECT_EQ(d.outputPath, "T:\\out\\host.xml");
+    EXPECT_EQ(d.outputPath, W("T:\\out\\host.xml"));
 }
 
 TEST_F(ConditionsDialogTest, HostFixedOutputStillGetsThePathChecks) {
+    FSX_SKIP_ON_WINDOWS("a CD-ROM drive (drive types are mapped on POSIX only)");
     ConditionsDialog d;
     Fill(d);
     d.hostOutputPath = "E:\\out.xml";
@@ -499,10 +506,10 @@ TEST_F(ConditionsDialogTest, BrowseDialogAndItsAnswer) {
     EXPECT_EQ(f["filter"], "Xml Files (*.xml)|*.xml||");
     EXPECT_EQ(f["defext"], "XML");
     EXPECT_EQ(f["file"], "a.xml");
-    EXPECT_EQ(f["folder"], "T:\\out\\");
+    EXPECT_EQ(f["folder"], W("T:\\out\\"));
     EXPECT_EQ(f["flags"], (Json{"OFN_HIDEREADONLY", "OFN_NOCHANGEDIR", "OFN_PATHMUSTEXIST",
                                 "OFN_FILEMUSTEXIST"}));
-    EXPECT_EQ(f["result"], "T:\\out\\chosen.XML");
+    EXPECT_EQ(f["result"], W("T:\\out\\chosen.XML"));
     EXPECT_EQ(LastFocus(p.events)["control"], 1002);
 
     // A path without a backslash splits at its colon; cancelling keeps the text.

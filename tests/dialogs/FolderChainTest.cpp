@@ -13,24 +13,28 @@ using namespace fsx::dialogs::testing;
 namespace {
 
 std::string LongKanaName() {
-    std::string name;  // 86 kana: 172 bytes in code page 932, 258 in UTF-8 (too long on disk)
+    // 86 kana: 172 bytes in code page 932, 258 in UTF-8 (too long on disk; under Wine for the
+    // POSIX file system below it)
+    std::string name;
     for (int i = 0; i < 86; ++i) name += "あ";
     return name;
 }
 
 TEST(FolderChain, MakesEveryMissingLevel) {
     World world;
-    EXPECT_TRUE(CreateFolderChain("T:\\a\\b\\c\\"));
+    EXPECT_TRUE(CreateFolderChain(W("T:\\a\\b\\c\\")));
     EXPECT_TRUE(fs::is_directory(world.Posix("t", "a/b/c")));
-    EXPECT_TRUE(CreateFolderChain("T:\\a\\b\\c\\"));          // all there already
-    EXPECT_TRUE(CreateFolderChain("T:\\a\\b\\d\\file.xml"));  // a file name is dropped
+    EXPECT_TRUE(CreateFolderChain(W("T:\\a\\b\\c\\")));          // all there already
+    EXPECT_TRUE(CreateFolderChain(W("T:\\a\\b\\d\\file.xml")));  // a file name is dropped
     EXPECT_TRUE(fs::is_directory(world.Posix("t", "a/b/d")));
     EXPECT_FALSE(fs::exists(world.Posix("t", "a/b/d/file.xml")));
-    EXPECT_TRUE(CreateFolderChain(Sj("T:\\帳表\\ソフト\\")));
+    EXPECT_TRUE(CreateFolderChain(Sj(W("T:\\帳表\\ソフト\\"))));
     EXPECT_TRUE(fs::is_directory(world.Posix("t", "帳表/ソフト")));
-    EXPECT_TRUE(CreateFolderChain("\\\\srv\\rw\\x\\y\\"));
-    EXPECT_TRUE(fs::is_directory(world.Root() / "rw" / "x" / "y"));
-    EXPECT_TRUE(CreateFolderChain("T:\\"));
+    if (!fsx::testing::kWindows) {  // shares are mapped on POSIX only
+        EXPECT_TRUE(CreateFolderChain("\\\\srv\\rw\\x\\y\\"));
+        EXPECT_TRUE(fs::is_directory(world.Root() / "rw" / "x" / "y"));
+    }
+    EXPECT_TRUE(CreateFolderChain(W("T:\\")));
 }
 
 TEST(FolderChain, RefusesPathsWithoutRoot) {
@@ -38,7 +42,7 @@ TEST(FolderChain, RefusesPathsWithoutRoot) {
     EXPECT_FALSE(CreateFolderChain(""));
     EXPECT_FALSE(CreateFolderChain("relative\\folder\\"));
     EXPECT_FALSE(fs::exists(world.Posix("t", "relative")));
-    EXPECT_FALSE(CreateFolderChain("T:\\" + std::string(300, 'a') + "\\"));
+    EXPECT_FALSE(CreateFolderChain(W("T:\\") + std::string(300, 'a') + "\\"));
 }
 
 TEST(FolderChain, FailureRemovesExactlyTheLevelsItMade) {
@@ -47,27 +51,29 @@ TEST(FolderChain, FailureRemovesExactlyTheLevelsItMade) {
     World::WriteFile(world.Posix("t", "keep/note.txt"), "x");
     const std::string longName = Sj(LongKanaName());
 
-    EXPECT_FALSE(CreateFolderChain("T:\\keep\\new1\\new2\\" + longName + "\\"));
+    EXPECT_FALSE(CreateFolderChain(W("T:\\keep\\new1\\new2\\") + longName + "\\"));
     EXPECT_TRUE(fs::is_directory(world.Posix("t", "keep")));
     EXPECT_TRUE(fs::exists(world.Posix("t", "keep/note.txt")));
     EXPECT_FALSE(fs::exists(world.Posix("t", "keep/new1")));
 
     // Levels reached through "..": the level made before it is removed as well.
-    EXPECT_FALSE(CreateFolderChain("T:\\made\\..\\" + longName + "\\"));
+    EXPECT_FALSE(CreateFolderChain(W("T:\\made\\..\\") + longName + "\\"));
     EXPECT_FALSE(fs::exists(world.Posix("t", "made")));
 
     // A regular file where a level should be stays as it is.
     World::WriteFile(world.Posix("t", "keep/plain"), "data");
-    EXPECT_FALSE(CreateFolderChain("T:\\keep\\plain\\sub\\"));
+    EXPECT_FALSE(CreateFolderChain(W("T:\\keep\\plain\\sub\\")));
     EXPECT_EQ(World::ReadFile(world.Posix("t", "keep/plain")), "data");
-    EXPECT_TRUE(CreateFolderChain("T:\\new3\\plain\\"));  // the same name below a folder
+    EXPECT_TRUE(CreateFolderChain(W("T:\\new3\\plain\\")));  // the same name below a folder
     EXPECT_TRUE(fs::is_directory(world.Posix("t", "new3/plain")));
 
-    // A read-only drive refuses the first level, also for root.
-    EXPECT_FALSE(CreateFolderChain("R:\\a\\b\\"));
-    EXPECT_TRUE(fs::is_empty(world.Root() / "r"));
     // A drive letter that names no drive.
-    EXPECT_FALSE(CreateFolderChain("Q:\\a\\"));
+    EXPECT_FALSE(CreateFolderChain(W("Q:\\a\\")));
+    // A read-only drive refuses the first level, also for root (drives are mapped on POSIX).
+    if (!fsx::testing::kWindows) {
+        EXPECT_FALSE(CreateFolderChain("R:\\a\\b\\"));
+        EXPECT_TRUE(fs::is_empty(world.Root() / "r"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Replacing a file whole: links and hard links, the new file made exclusively (a planted link,
-// a name already taken), the old file's mode and owner, failures before anything is written,
-// and what a killed writer leaves for the next replacement.
+// Replacing a file whole, what the POSIX replacement alone has: symbolic links, the new file
+// made exclusively (a planted link, a name already taken), the old file's mode and owner, a
+// folder closed to the process, and what a killed writer leaves for the next replacement. What
+// holds on every platform is in ReplaceWholeTest.cpp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -94,15 +95,6 @@ TEST_P(Replacement, LinksStayLinksAndTheFileTheyNameIsReplaced) {
     EXPECT_FALSE(Replace(dir.Path() / "loop1", "x"));
 }
 
-TEST_P(Replacement, AFileWithTwoNamesIsWrittenInPlace) {
-    const fs::path a = dir.Write("a.xml", "old content");
-    fs::create_hard_link(a, dir.Path() / "b.xml");
-    ASSERT_TRUE(Replace(a, "new"));
-    EXPECT_EQ(ReadAll(dir.Path() / "b.xml"), "new");
-    EXPECT_EQ(fs::hard_link_count(a), 2u);
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.xml", "b.xml"}));
-}
-
 TEST_P(Replacement, TheOldModeOwnerAndGroupStay) {
     const fs::path p = dir.Write("private.xml", "old");
     ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
@@ -143,23 +135,6 @@ TEST_P(Replacement, ASyncBeforeTheCommitKeepsTheModeAndLaterBytes) {
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"report.xml"});
-}
-
-TEST_P(Replacement, WhatWouldStopTheRenameFailsBeforeAnythingIsWritten) {
-    const fs::path readOnly = dir.Write("ro.xml", "old");
-    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
-    fs::create_directory(dir.Path() / "folder.xml");
-    dir.Write("plain", "a file, not a folder");
-    const std::string tooLong(300, 'n');
-    for (const fs::path& p : {readOnly, dir.Path() / "folder.xml", dir.Path() / "plain/x.xml",
-                              dir.Path() / tooLong, dir.Path() / "missing/x.xml"}) {
-        platform::FileReplacement r;
-        std::string error;
-        EXPECT_FALSE(r.Begin(p, error)) << p;
-        EXPECT_FALSE(error.empty()) << p;
-    }
-    EXPECT_EQ(ReadAll(readOnly), "old");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.xml", "plain", "ro.xml"}));
 }
 
 // A folder that the process may not write: the replacement fails at Begin although the file
@@ -265,47 +240,11 @@ TEST_P(Replacement, AKilledWritersFileIsRemovedByTheNextReplacementOnly) {
     EXPECT_EQ(Names(dir.Path()), kept);
 }
 
-// Several processes replace one file at once: each result is one writer's whole file.
-TEST_P(Replacement, ConcurrentProcessesNeverMixTheirFiles) {
-    const fs::path target = dir.Path() / "shared.xml";
-    constexpr int kWriters = 4;
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const std::string bytes(200000, static_cast<char>('a' + w));
-            for (int i = 0; i < 20; ++i) {
-                platform::FileReplacement r;
-                std::string error;
-                if (!r.Begin(target, error)) ::_exit(1);
-                for (std::size_t at = 0; at < bytes.size(); at += 4096) {
-                    if (!r.Write(std::string_view(bytes).substr(at, 4096), error)) ::_exit(2);
-                }
-                if (!r.Commit(error)) ::_exit(3);
-            }
-            ::_exit(0);
-        }
-        children.push_back(child);
-    }
-    for (pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    const std::string result = ReadAll(target);
-    ASSERT_EQ(result.size(), 200000u);
-    EXPECT_EQ(std::count(result.begin(), result.end(), result[0]), 200000);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"shared.xml"});
-}
-
 class UpdateTest : public ::testing::Test {
   protected:
     TempDir dir;
     platform::ScopedPathMapping scoped{platform::PathMapping()};
-    void SetUp() override {
-        scoped.Get().MapDrive({'C', dir.Path(), DRIVE_FIXED, false});
-        scoped.Get().MapDrive({'R', dir.Path(), DRIVE_FIXED, true});
-    }
+    void SetUp() override { scoped.Get().MapDrive({'C', dir.Path(), DRIVE_FIXED, false}); }
     static bool Append(std::string_view path, const std::string& line,
                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         std::string error;
@@ -313,20 +252,6 @@ class UpdateTest : public ::testing::Test {
             path, [&](const std::string* old) { return (old ? *old : "") + line; }, timeout, error);
     }
 };
-
-TEST_F(UpdateTest, ALockHeldElsewhereFailsTheUpdateAfterTheTimeout) {
-    dir.Write("s.env", "a\n");
-    ASSERT_TRUE(Append("C:\\s.env", "b\n"));
-    EXPECT_EQ(ReadAll(dir.Path() / "s.env"), "a\nb\n");
-    const int lock = ::open((dir.Path() / "s.env.lock").c_str(), O_RDONLY);
-    ASSERT_GE(lock, 0);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-    EXPECT_FALSE(Append("C:\\s.env", "c\n", std::chrono::milliseconds(200)));
-    ::close(lock);
-    EXPECT_EQ(ReadAll(dir.Path() / "s.env"), "a\nb\n");
-    EXPECT_FALSE(Append("R:\\s.env", "c\n"));
-    EXPECT_EQ(ReadAll(dir.Path() / "s.env"), "a\nb\n");
-}
 
 TEST_F(UpdateTest, ANamedPipeIsNeitherReadNorWaitedOn) {
     ASSERT_EQ(::mkfifo((dir.Path() / "s.env").c_str(), 0644), 0);
@@ -336,39 +261,6 @@ TEST_F(UpdateTest, ANamedPipeIsNeitherReadNorWaitedOn) {
     dir.Write("plain.env", "text");
     EXPECT_EQ(platform::ReadRegularFile("C:\\plain.env"), "text");
     EXPECT_FALSE(platform::ReadRegularFile("C:\\missing.env"));
-}
-
-TEST_F(UpdateTest, TheReplacingFileFailsAtItsOpenWhereTheReplacementWould) {
-    dir.Write("old.xml", "old");
-    dir.Write("ro.xml", "read-only");
-    ASSERT_EQ(::chmod((dir.Path() / "ro.xml").c_str(), 0444), 0);
-    fs::create_directory(dir.Path() / "folder.xml");
-    for (const char* path : {"R:\\old.xml", "C:\\ro.xml", "C:\\folder.xml", "C:\\"}) {
-        CReplacingFile f;
-        CFileException e;
-        EXPECT_FALSE(f.Open(path, CFile::modeCreate | CFile::modeWrite, &e)) << path;
-        EXPECT_EQ(e.m_cause, CFileException::accessDenied) << path;
-    }
-    {
-        CReplacingFile f;
-        ASSERT_TRUE(f.Open("C:\\old.xml", CFile::modeCreate | CFile::modeWrite));
-        f.Write("abandoned", 9);
-        f.Close();
-        EXPECT_THROW(f.Write("x", 1), CFileException);  // closed for writing
-    }                                                   // not committed: gone
-    EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "old");
-    {
-        CReplacingFile f;
-        ASSERT_TRUE(f.Open("C:\\old.xml", CFile::modeCreate | CFile::modeWrite));
-        f.Write("new", 3);
-        EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "old");
-        f.Close();
-        EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "old");
-        EXPECT_TRUE(f.Commit());
-        EXPECT_FALSE(f.Commit());  // once
-    }
-    EXPECT_EQ(ReadAll(dir.Path() / "old.xml"), "new");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder.xml", "old.xml", "ro.xml"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -73,11 +74,52 @@ class Redirect {
 }  // namespace detail
 #endif
 
-// Runs program with arguments; its standard output and error go to the files named (made
-// anew; empty: this process's), its standard input is empty. Answers its exit status, or -1
-// when it could not be started or did not end by itself.
-inline int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& out = {}, const std::string& err = {}) {
+// A program started by StartProgram, running beside the test until Wait.
+class StartedProgram {
+  public:
+    StartedProgram() = default;
+#ifdef _WIN32
+    explicit StartedProgram(intptr_t handle) : handle_(handle) {}
+#else
+    explicit StartedProgram(pid_t pid) : pid_(pid) {}
+#endif
+    StartedProgram(StartedProgram&& other) noexcept { *this = std::move(other); }
+    StartedProgram& operator=(StartedProgram&& other) noexcept {
+        std::swap(handle_, other.handle_);
+        std::swap(pid_, other.pid_);
+        return *this;
+    }
+    ~StartedProgram() { Wait(); }
+
+    bool Started() const { return handle_ != -1 || pid_ > 0; }
+    // Waits for its end: its exit status, or -1 when it could not be started or did not end
+    // by itself. Once; later calls answer -1.
+    int Wait() {
+#ifdef _WIN32
+        if (handle_ == -1) return -1;
+        int status = 0;
+        const intptr_t ended = ::_cwait(&status, handle_, 0);
+        handle_ = -1;
+        return ended == -1 ? -1 : status;
+#else
+        if (pid_ <= 0) return -1;
+        int status = 0;
+        const pid_t ended = ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    }
+
+  private:
+    intptr_t handle_ = -1;
+    int pid_ = 0;
+};
+
+// Starts program with arguments and returns at once; its standard output and error go to the
+// files named (made anew; empty: this process's), its standard input is empty.
+inline StartedProgram StartProgram(const std::string& program,
+                                   const std::vector<std::string>& arguments,
+                                   const std::string& out = {}, const std::string& err = {}) {
 #ifdef _WIN32
     std::vector<std::string> quoted{detail::Quoted(program)};
     for (const std::string& a : arguments) quoted.push_back(detail::Quoted(a));
@@ -89,8 +131,8 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     const detail::Redirect in(0, "NUL", false);
     const detail::Redirect o(1, out, true);
     const detail::Redirect e(2, err, true);
-    const intptr_t status = ::_spawnv(_P_WAIT, program.c_str(), argv.data());
-    return status < 0 ? -1 : static_cast<int>(status);
+    const intptr_t handle = ::_spawnv(_P_NOWAIT, program.c_str(), argv.data());
+    return handle == -1 ? StartedProgram() : StartedProgram(handle);
 #else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -108,11 +150,16 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     const int started =
         ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return started != 0 ? StartedProgram() : StartedProgram(child);
 #endif
+}
+
+// Runs program with arguments; its standard output and error go to the files named (made
+// anew; empty: this process's), its standard input is empty. Answers its exit status, or -1
+// when it could not be started or did not end by itself.
+inline int RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& out = {}, const std::string& err = {}) {
+    return StartProgram(program, arguments, out, err).Wait();
 }
 
 // Arguments written as in a shell, words apart by blanks, 'quoted' words kept whole.
