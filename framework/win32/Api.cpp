@@ -249,6 +249,13 @@ void* TaskMemAllocate(std::size_t bytes) { return ::CoTaskMemAlloc(bytes); }
 void TaskMemFree(void* block) { ::CoTaskMemFree(block); }
 
 std::uint32_t ProcessId() { return ::GetCurrentProcessId(); }
+bool ProcessRuns(std::uint32_t id) {
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;
+    const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+}
 bool IsTerminal(int descriptor) { return ::_isatty(descriptor) != 0; }
 
 namespace {

@@ -135,6 +135,9 @@ FileDialogOutcome ShowFileDialog(const FileDialogParams& params,
 inline constexpr std::uint32_t kFileDialogInvalidFileName = 0x3002;  // FNERR_INVALIDFILENAME
 
 std::uint32_t ProcessId();
+// Whether a process of that number runs (OpenProcess; one that cannot be opened for lack of
+// rights counts as running).
+bool ProcessRuns(std::uint32_t id);
 bool IsTerminal(int descriptor);
 
 // Windows, by their handles (HWND). IsWindow is false for a handle that names no window.

@@ -3,8 +3,13 @@
 // it is written), flushed, and put in place by MoveFileExA(MOVEFILE_REPLACE_EXISTING |
 // MOVEFILE_WRITE_THROUGH). A file with more than one hard link is written in place. Locked
 // updates hold LockFileEx on the ".lock" file beside the file.
+//
+// The file's own opens here (the look at its links, the reads) share it with everyone, renames
+// included; a rename that finds the file opened by another all the same (a reader, another
+// writer's look) is tried again for a while, since such opens last a moment.
 #include "framework/AtomicFile.h"
 
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -23,6 +28,9 @@ namespace api = fsx::win32;
 constexpr std::string_view kNamePrefix = "~FsExport-";
 constexpr std::string_view kNameSuffix = ".tmp";
 constexpr int kNameAttempts = 100;
+// How long a rename waits for others' opens of the file to end.
+constexpr std::chrono::milliseconds kRenameWait{2000};
+constexpr std::uint32_t kShareAll = api::kShareRead | api::kShareWrite | api::kShareDelete;
 
 std::function<std::string()>& NameSource() {
     static std::function<std::string()> source;
@@ -64,6 +72,8 @@ std::string Describe(DWORD code) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return "the disk is full";
+        case ERROR_FILENAME_EXCED_RANGE:
+            return "the path is too long";
         default:
             return "Windows error " + std::to_string(code);
     }
@@ -103,8 +113,8 @@ std::optional<std::string> ReadAll(api::Handle h) {
 // Opens a regular file for reading; the invalid handle with the error in code otherwise
 // (ERROR_INVALID_PARAMETER for a pipe or device).
 api::Handle OpenRegular(const std::string& path, DWORD& code) {
-    api::Handle h = api::OpenFile(path.c_str(), api::kRead, api::kShareRead | api::kShareWrite,
-                                  api::Disposition::openExisting);
+    api::Handle h =
+        api::OpenFile(path.c_str(), api::kRead, kShareAll, api::Disposition::openExisting);
     if (h == api::InvalidHandle()) {
         code = api::LastError();
         return h;
@@ -137,7 +147,20 @@ bool FileReplacement::Begin(const std::filesystem::path& path, std::string& erro
     } catch (const cp932::ConversionError&) {
         return Fail(ERROR_INVALID_NAME, error);
     }
-    target_ = path;
+    // The full path, with backslashes alone: the new file goes into the file's own folder,
+    // whatever separators the caller used, and a path that the rename could not take fails now.
+    const std::optional<std::string> full = api::FullPath(target.c_str());
+    if (!full) return Fail(static_cast<int>(api::LastError()), error);
+    target = *full;
+    if (target.size() >= MAX_PATH) return Fail(ERROR_FILENAME_EXCED_RANGE, error);
+    const std::string folder = FolderOf(target);
+    const DWORD folderAttributes = api::FileAttributes(folder.c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES ||
+        (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return Fail(ERROR_PATH_NOT_FOUND, error);
+    }
+    const std::string utf8Target = cp932::ToUtf8(target);
+    target_ = std::filesystem::path(std::u8string(utf8Target.begin(), utf8Target.end()));
     inPlace_ = false;
     const DWORD attributes = api::FileAttributes(target.c_str());
     existed_ = attributes != INVALID_FILE_ATTRIBUTES;
@@ -145,7 +168,7 @@ bool FileReplacement::Begin(const std::filesystem::path& path, std::string& erro
         return Fail(ERROR_ACCESS_DENIED, error);
     }
     if (existed_) {
-        api::Handle h = api::OpenFile(target.c_str(), api::kRead | api::kWrite, 0,
+        api::Handle h = api::OpenFile(target.c_str(), api::kRead | api::kWrite, kShareAll,
                                       api::Disposition::openExisting);
         if (h == api::InvalidHandle()) return Fail(static_cast<int>(api::LastError()), error);
         api::FileInfo info;
@@ -165,8 +188,7 @@ bool FileReplacement::Begin(const std::filesystem::path& path, std::string& erro
         }
         api::Close(h);
     }
-    const std::string folder = FolderOf(target);
-    RemoveDeadReplacementFiles(std::filesystem::path(path).parent_path());
+    RemoveDeadReplacementFiles(target_.parent_path());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = folder + std::string(kNamePrefix) +
                                  std::to_string(api::ProcessId()) + "-" + RandomPart() +
@@ -226,11 +248,16 @@ bool FileReplacement::Commit(std::string& error) {
     if (inPlace_) return true;
     const std::string from = WindowsOf(temporary_);
     const std::string to = WindowsOf(target_);
-    if (!api::Rename(from.c_str(), to.c_str(),
-                     api::kMoveReplaceExisting | api::kMoveWriteThrough)) {
-        const auto code = static_cast<int>(api::LastError());
-        Abandon();
-        return Fail(code, error);
+    const auto deadline = std::chrono::steady_clock::now() + kRenameWait;
+    while (!api::Rename(from.c_str(), to.c_str(),
+                        api::kMoveReplaceExisting | api::kMoveWriteThrough)) {
+        const DWORD code = api::LastError();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) ||
+            std::chrono::steady_clock::now() >= deadline) {
+            Abandon();
+            return Fail(static_cast<int>(code), error);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     temporary_.clear();
     return true;
@@ -319,8 +346,10 @@ std::optional<std::string> ReadRegularFile(std::string_view windowsPath) {
     return content;
 }
 
-// A writer that is alive holds its new file open, shared with nobody: its removal fails. What
-// can be removed belongs to a writer that is gone.
+// A writer's file stays while a process of its number runs (between its writing and its rename
+// the file is not open), and while the file is open: a writer holds its new file open, shared
+// with nobody, so that its removal fails. What can be removed then belongs to a writer that is
+// gone.
 void RemoveDeadReplacementFiles(const std::filesystem::path& folder) {
     std::string windows;
     try {
@@ -336,6 +365,11 @@ void RemoveDeadReplacementFiles(const std::filesystem::path& folder) {
         windows, "~FsExport-*.tmp",
         [](const std::string& name, void* c) {
             if (!IsReplacementName(name)) return;
+            const std::string_view number = std::string_view(name).substr(
+                kNamePrefix.size(), name.find('-', kNamePrefix.size()) - kNamePrefix.size());
+            std::uint32_t pid = 0;
+            for (char digit : number) pid = pid * 10 + static_cast<std::uint32_t>(digit - '0');
+            if (api::ProcessRuns(pid)) return;
             const std::string full = static_cast<Context*>(c)->folder + name;
             api::RemoveFile(full.c_str());
         },

@@ -399,12 +399,9 @@ TEST_F(ConditionsDialogTest, MissingFoldersAreCreatedAfterTheQuestion) {
 }
 
 TEST_F(ConditionsDialogTest, FailedFolderCreationRemovesWhatItMade) {
-    // The second level's name is longer than the file system allows (86 kana are 258 bytes of
-    // UTF-8), while the Windows path stays short. (Under Wine the name meets the same limit of
-    // the POSIX file system below it; Windows itself would allow 255 characters.)
-    std::string longName;
-    for (int i = 0; i < 86; ++i) longName += "あ";
-    Played p = PlayFilled("set 1015 T:\\新規\\" + longName + "\\out.xml\nkey F12\nanswer yes\n");
+    // The second level's name is one that the file system refuses, while the path stays short.
+    const std::string uncreatable = Utf8(UncreatableFolderName());
+    Played p = PlayFilled("set 1015 T:\\新規\\" + uncreatable + "\\out.xml\nkey F12\nanswer yes\n");
     EXPECT_EQ(p.Messages(),
               (std::vector<std::string>{kCreateQuestion, kCreateFailed, kCancelMessage}));
     EXPECT_EQ(p.FocusAfterMessage(2)["control"], 1015);

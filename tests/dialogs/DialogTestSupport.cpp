@@ -144,6 +144,13 @@ std::string W(std::string_view path) {
     return world != nullptr ? world->Here(path) : std::string(path);
 }
 
+std::string UncreatableFolderName() {
+    if (fsx::testing::kWindows) return "bad\x01name";
+    std::string name;
+    for (int i = 0; i < 86; ++i) name += "\x82\xa0";  // あ
+    return name;
+}
+
 std::string WorldScript(std::string_view script) {
     constexpr std::string_view kSetOutput = "set 1015 ";
     std::string out;

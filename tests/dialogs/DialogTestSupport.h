@@ -59,6 +59,10 @@ class World {
 
 // World::Last()->Here(path): "T:\out\a.xml" as the tests' platform names it.
 std::string W(std::string_view path);
+// A folder name (code page 932) that the file system refuses while the path stays short: on
+// POSIX one longer than it allows (86 kana, 258 bytes of UTF-8), on Windows one with a control
+// character (Wine takes the long name).
+std::string UncreatableFolderName();
 // A script with W() applied to the text of every "set 1015 " line (the output field).
 std::string WorldScript(std::string_view script);
 

@@ -12,14 +12,6 @@ using namespace fsx::dialogs::testing;
 
 namespace {
 
-std::string LongKanaName() {
-    // 86 kana: 172 bytes in code page 932, 258 in UTF-8 (too long on disk; under Wine for the
-    // POSIX file system below it)
-    std::string name;
-    for (int i = 0; i < 86; ++i) name += "あ";
-    return name;
-}
-
 TEST(FolderChain, MakesEveryMissingLevel) {
     World world;
     EXPECT_TRUE(CreateFolderChain(W("T:\\a\\b\\c\\")));
@@ -49,15 +41,15 @@ TEST(FolderChain, FailureRemovesExactlyTheLevelsItMade) {
     World world;
     fs::create_directories(world.Posix("t", "keep"));
     World::WriteFile(world.Posix("t", "keep/note.txt"), "x");
-    const std::string longName = Sj(LongKanaName());
+    const std::string uncreatable = UncreatableFolderName();
 
-    EXPECT_FALSE(CreateFolderChain(W("T:\\keep\\new1\\new2\\") + longName + "\\"));
+    EXPECT_FALSE(CreateFolderChain(W("T:\\keep\\new1\\new2\\") + uncreatable + "\\"));
     EXPECT_TRUE(fs::is_directory(world.Posix("t", "keep")));
     EXPECT_TRUE(fs::exists(world.Posix("t", "keep/note.txt")));
     EXPECT_FALSE(fs::exists(world.Posix("t", "keep/new1")));
 
     // Levels reached through "..": the level made before it is removed as well.
-    EXPECT_FALSE(CreateFolderChain(W("T:\\made\\..\\") + longName + "\\"));
+    EXPECT_FALSE(CreateFolderChain(W("T:\\made\\..\\") + uncreatable + "\\"));
     EXPECT_FALSE(fs::exists(world.Posix("t", "made")));
 
     // A regular file where a level should be stays as it is.

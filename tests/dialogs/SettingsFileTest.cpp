@@ -382,7 +382,9 @@ TEST_F(SettingsFileTest, ALinkStaysALinkAndASecondNameSeesTheLines) {
     World::WriteFile(shared, "U001/1/5:4/3/1/T:\\a.xml\n");
     fs::create_hard_link(shared, File());
     ASSERT_EQ(Save("U003", 1, 5, 1, 2, 1, "T:\\c.xml"), 1);
-    EXPECT_EQ(fs::hard_link_count(shared), 2u);
+    if (!fsx::testing::kWindows) {  // the Windows runtime's stat counts one link always
+        EXPECT_EQ(fs::hard_link_count(shared), 2u);
+    }
     EXPECT_EQ(World::ReadFile(shared), "U001/1/5:4/3/1/T:\\a.xml\nU003/1/5:1/2/1/T:\\c.xml\n");
     EXPECT_EQ(World::ReadFile(shared), World::ReadFile(File()));
     EXPECT_EQ(Load("U003", 1, 5)->outputPath, "T:\\c.xml");

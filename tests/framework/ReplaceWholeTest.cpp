@@ -129,7 +129,9 @@ TEST_P(ReplaceWhole, AFileWithTwoNamesIsWrittenInPlace) {
     fs::create_hard_link(a, dir.Path() / "b.xml");
     ASSERT_TRUE(Replace(a, "new"));
     EXPECT_EQ(ReadAll(dir.Path() / "b.xml"), "new");
-    EXPECT_EQ(fs::hard_link_count(a), 2u);
+    if (!fsx::testing::kWindows) {  // the Windows runtime's stat counts one link always
+        EXPECT_EQ(fs::hard_link_count(a), 2u);
+    }
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.xml", "b.xml"}));
 }
 
