@@ -365,6 +365,19 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
         return window;
     }
 
+    // The real window of a dialog goes onto parent (back to the desktop when null), its frame
+    // at the template's position in the parent's client area: it was made without a parent, in
+    // screen coordinates, which would otherwise count from the new parent's client area (a
+    // child) or stay where the screen has them (owned, under Wine).
+    bool Reparent(HWND window, Window parent) {
+        for (const auto& [model, real] : dialogs_) {
+            if (model->Handle() != window) continue;
+            if (!fsx::win32::SetParent(real.window, parent)) return false;
+            return fsx::win32::PlaceDialog(real.window, model->Template().x, model->Template().y);
+        }
+        return false;
+    }
+
   private:
     RealDialog* Find(const DialogWindow& dialog) {
         auto it = dialogs_.find(&dialog);
@@ -493,5 +506,9 @@ std::unique_ptr<WindowBackend> MakeRealDialogs(WindowSystem& windows) {
 }
 
 void* RealWindowOf(HWND window) { return current != nullptr ? current->RealOf(window) : window; }
+
+bool ReparentRealDialog(HWND dialog, void* parent) {
+    return current != nullptr && current->Reparent(dialog, parent);
+}
 
 }  // namespace fsx::framework::win32

@@ -146,6 +146,18 @@ Window SetFocusTo(Window w) { return SetFocus(H(w)); }
 
 bool UpdateWindowOf(Window w) { return UpdateWindow(H(w)) != FALSE; }
 
+bool PlaceDialog(Window w, int x, int y) {
+    RECT units{x, y, x, y};
+    if (!MapDialogRect(H(w), &units)) return false;
+    POINT at{units.left, units.top};
+    const HWND parent = GetAncestor(H(w), GA_PARENT);
+    if (parent == nullptr || parent == GetDesktopWindow()) {
+        if (HWND owner = GetWindow(H(w), GW_OWNER)) ClientToScreen(owner, &at);
+    }
+    return SetWindowPos(H(w), nullptr, at.x, at.y, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
 std::intptr_t Send(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     return SendMessageW(H(w), message, wParam, lParam);
 }

@@ -41,6 +41,13 @@ bool EnableWindowOf(Window w, bool enable);
 bool ShowWindowOf(Window w, bool show);
 Window SetFocusTo(Window w);
 bool UpdateWindowOf(Window w);
+// Places the dialog w with the top left of its frame at x, y dialog units (its own,
+// MapDialogRect) from the top left of the client area of the window it stands on: its parent
+// when it is a child (SetParent), else its owner, else the screen. A window re-parented or
+// given an owner after it was made keeps its numbers, which then count from the new parent's
+// client area (a child) or stay screen coordinates (owned). The frame, not the client area,
+// goes there, so that a child stands whole within its parent, which clips it.
+bool PlaceDialog(Window w, int x, int y);
 std::intptr_t Send(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 // A progress bar paints itself at once within PBM_SETPOS and PBM_DELTAPOS (UpdateWindow in the
 // control); under Wine such a paint costs several milliseconds, whatever it paints. A window

@@ -84,7 +84,10 @@ With --host-window HOST as well, the program is started by that host program
 of the scenario's host fields (its args), goes on the program's command line. The scenario's
 window number stands for the real handle in the expectations, and the host's log must show
 what the transcript says was done to the host's window: disabled and enabled again, brought to
-the foreground, the result posted with the same wParam and lParam.
+the foreground, the result posted with the same wParam and lParam. With real windows the
+dialogs that the transcript puts on the host's window must have stood on it (its child, or
+owned by it under Wine), one re-parented onto it within its client area; with the window
+model no window of the program may.
 
 Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
 scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
@@ -550,6 +553,26 @@ def host_window_failures(work, n, number, events, status):
             failures.append("the host's window was not brought to the foreground")
     if told and not ended["enabled"]:
         failures.append("the host's window stayed disabled")
+    # The program's windows that the transcript puts on the host's window (the conditions
+    # dialog, made on it; the progress window, re-parented onto it) stand on it for real when
+    # they are real windows; one re-parented stands whole within its client area, as a child
+    # must (it is clipped to it). The window model shows none.
+    standing = [f for f in during if f["fact"] == "component_window"]
+    if WINE.get("windows") == "real":
+        moved = {ev["window"] for ev in events
+                 if ev.get("event") == "parent" and ev.get("parent") == "host"}
+        for ev in events:
+            if ev.get("event") != "dialog" or ev.get("parent") != "host":
+                continue
+            seen = [f for f in standing if f["title"].startswith(ev["title"])]
+            if not seen:
+                failures.append(f"dialog {ev['window']} ({ev['title']}) was not seen on the "
+                                f"host's window")
+            elif ev["window"] in moved and not all(f["inside"] for f in seen):
+                failures.append(f"dialog {ev['window']} stood outside the host's client area: "
+                                f"{seen}")
+    elif standing:
+        failures.append(f"the window model showed real windows on the host's window: {standing}")
     if ended["exit"] != status:
         failures.append(f"the host saw exit status {ended['exit']}, the run ended with {status}")
     if failures:

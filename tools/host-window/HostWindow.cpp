@@ -8,12 +8,17 @@
 //   {"fact":"enable","enabled":B}                       the window was disabled or enabled
 //   {"fact":"activate","active":B}                      it was activated or deactivated
 //   {"fact":"post","message":N,"wparam":N,"lparam":N}   a message posted to it (WM_USER and up)
+//   {"fact":"component_window","window":N,"how":H,"title":T,"rect":[L,T,R,B],"inside":B}
+//       a visible window of the component stands on the host's window, seen the first time:
+//       its child (how "child") or owned by it ("owned"), its caption then, its rectangle in
+//       the client coordinates of the host's window and whether it lies within that client area
 //   {"fact":"ended","exit":N,"enabled":B,"foreground":B}  the component has ended
 //
 // wparam and lparam are signed 32-bit numbers, as the component's transcript writes them. So
 // that bringing the window forward can be seen, a second window of the host's own is in the
 // foreground when the component starts. The host ends when the component has ended, with its
-// exit status (2 when the component could not be started or the arguments are wrong).
+// exit status (2 when the component could not be started or the arguments are wrong). The
+// component's windows are looked for every 20 ms while it runs.
 //
 // Usage: fsexport-host-window [--log FILE] [--message N] [--function N] [--output PATH]
 //                             [--title TEXT] [--settle MS] COMPONENT [ARGUMENT...]
@@ -24,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +96,54 @@ LRESULT CALLBACK HostProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return ::DefWindowProcW(h, message, wParam, lParam);
 }
+
+// The component's visible windows that stand on the host's window, each logged once.
+struct ComponentWindows {
+    DWORD process = 0;
+    std::set<HWND> seen;
+
+    void Look() {
+        ::EnumWindows(&ComponentWindows::Owned, reinterpret_cast<LPARAM>(this));
+        ::EnumChildWindows(hostWindow, &ComponentWindows::Child, reinterpret_cast<LPARAM>(this));
+    }
+
+    static BOOL CALLBACK Owned(HWND w, LPARAM self) {
+        if (::GetWindow(w, GW_OWNER) == hostWindow)
+            reinterpret_cast<ComponentWindows*>(self)->Note(w, "owned");
+        return TRUE;
+    }
+    static BOOL CALLBACK Child(HWND w, LPARAM self) {
+        if (::GetAncestor(w, GA_PARENT) == hostWindow)
+            reinterpret_cast<ComponentWindows*>(self)->Note(w, "child");
+        return TRUE;
+    }
+
+    void Note(HWND w, const char* how) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner != process || !::IsWindowVisible(w) || seen.count(w) != 0) return;
+        seen.insert(w);
+        // Another process's caption is read without a message to it (it may be busy).
+        wchar_t title[256] = {};
+        ::GetWindowTextW(w, title, 256);
+        RECT r{}, client{};
+        ::GetWindowRect(w, &r);
+        ::MapWindowPoints(nullptr, hostWindow, reinterpret_cast<POINT*>(&r), 2);
+        ::GetClientRect(hostWindow, &client);
+        const bool inside = r.left >= client.left && r.top >= client.top &&
+                            r.right <= client.right && r.bottom <= client.bottom;
+        std::string json;
+        for (char c : Utf8(title)) {
+            if (c == '"' || c == '\\') json += '\\';
+            json += c;
+        }
+        Log("{\"fact\":\"component_window\",\"window\":" +
+            std::to_string(reinterpret_cast<std::uintptr_t>(w)) + ",\"how\":\"" + how +
+            "\",\"title\":\"" + json + "\",\"rect\":[" + std::to_string(r.left) + "," +
+            std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) +
+            "],\"inside\":" + Bool(inside) + "}");
+    }
+};
 
 int Usage() {
     std::fputs(
@@ -208,12 +262,14 @@ int main() {
             ::DispatchMessageW(&msg);
         }
     };
+    ComponentWindows windows;
+    windows.process = pi.dwProcessId;
     for (;;) {
-        const DWORD woke =
-            ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+        const DWORD woke = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 20, QS_ALLINPUT);
         pump();
         if (woke == WAIT_OBJECT_0) break;
         if (woke == WAIT_FAILED) break;
+        windows.Look();
     }
     pump();  // what the component posted just before it ended
     DWORD exitCode = 2;
