@@ -114,11 +114,11 @@ STEPS = 150  # pictures of a stepped moment
 STEP = 0.003  # seconds the run goes on between two of them
 
 
-def step_to_richest(display, proc, target, until=None):
+def step_to_richest(display, proc, target, until=None, step=STEP):
     """For a window that stands only for moments (a box that the script's timer answers within
-    tens of milliseconds): the run goes on in small steps, stopped for a picture after each,
-    and the picture with the most colours is kept (a box or dialog over the host's window).
-    Stepping ends when the next moment's line (until: file, pattern) has come."""
+    tens of milliseconds): the run goes on in small steps (step seconds), stopped for a picture
+    after each, and the picture with the most colours is kept (a box or dialog over the host's
+    window). Stepping ends when the line until (file, pattern) has come."""
     best = -1
     trial = target + ".trial.png"
     try:
@@ -134,7 +134,7 @@ def step_to_richest(display, proc, target, until=None):
             os.killpg(proc.pid, signal.SIGCONT)
             if proc.poll() is not None:
                 break
-            time.sleep(STEP)
+            time.sleep(step)
     finally:
         if proc.poll() is None:
             os.killpg(proc.pid, signal.SIGCONT)
@@ -143,12 +143,14 @@ def step_to_richest(display, proc, target, until=None):
 
 
 def run_with_moments(display, cmd, env, cwd, moments, out, taken):
-    """Runs cmd; at each moment (file, pattern, wait, stop, name), in order, takes a shot. stop:
-    False, True (the run stopped while the picture is taken) or "step" (step_to_richest)."""
+    """Runs cmd; at each moment (file, pattern, wait, stop, name[, until]), in order, takes a
+    shot. stop: False, True (the run stopped while the picture is taken) or "step"
+    (step_to_richest, wait seconds a step, or STEP; until the pattern until of the same file,
+    else the next moment's line)."""
     proc = subprocess.Popen(cmd, env=env, cwd=cwd, start_new_session=True,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
-        for k, (path, pattern, wait, stop, name) in enumerate(moments):
+        for k, (path, pattern, wait, stop, name, *rest) in enumerate(moments):
             end = time.monotonic() + DEADLINE
             found = False
             while time.monotonic() < end and not found:
@@ -162,7 +164,9 @@ def run_with_moments(display, cmd, env, cwd, moments, out, taken):
                 continue
             target = os.path.join(out, name + ".png")
             if stop == "step":
-                step_to_richest(display, proc, target, moments[k + 1][:2] if k + 1 < len(moments) else None)
+                until = ((path, rest[0]) if rest else moments[k + 1][:2] if k + 1 < len(moments)
+                         else None)
+                step_to_richest(display, proc, target, until, wait or STEP)
             else:
                 if stop:
                     os.killpg(proc.pid, signal.SIGSTOP)
@@ -180,7 +184,12 @@ def run_with_moments(display, cmd, env, cwd, moments, out, taken):
     return proc.returncode, proc.stderr.read().decode("utf-8", "replace")
 
 
-def sample_run(display, args, env, out, wanted, taken):
+# The program's real windows of the sample run that must be drawn in their shots: the shot, and
+# how the host's log names the window (the start of its caption).
+SAMPLE_WINDOWS = (("conditions_dialog", "決算書 - 集計条件"), ("progress_window", "集計中"))
+
+
+def sample_run(display, args, env, out, wanted, taken, failures):
     work = tempfile.mkdtemp(prefix="fsx-shots-")
     try:
         program = os.path.join(work, "program")
@@ -207,9 +216,14 @@ def sample_run(display, args, env, out, wanted, taken):
         cmd += ["--"]
         moments = [
             (log, r'"fact":"enable","enabled":false', 0.3, True, "host_window"),
-            (transcript, r'"event":"dialog","window":130', 0.3, True, "conditions_dialog"),
             (transcript, r'"event":"focus","window":130,"control":1001', 0, "step", "save_dialog"),
-            (transcript, r'"event":"dialog","window":131', 0.3, True, "progress_window"),
+            # The dialog's controls have been painted once the script's inputs come; it stands
+            # until F12, which waits for its key to arrive.
+            (transcript, r'"event":"focus","window":130,"control":1020', 0.01, "step",
+             "conditions_dialog", r'"event":"end","window":130'),
+            # Painted a frame at a time, and on the screen some frames later.
+            (transcript, r'"event":"caption","window":131,"text":"集計中 30％"', 0.01, "step",
+             "progress_window", r'"event":"end","window":131'),
             (transcript, r'"event":"end","window":131', 0, "step", "completion_box"),
         ]
         moments = [m for m in moments if m[4] in wanted]
@@ -219,6 +233,22 @@ def sample_run(display, args, env, out, wanted, taken):
         print(f"sample run: exit status {status}, completion message {'shown' if shown else 'not shown'}")
         if status != 0:
             print(stderr.strip())
+        # Where the host saw the program's windows on its own; the real ones must be drawn there.
+        facts = [json.loads(line) for line in lines_of(log) if line.strip()]
+        standing = [f for f in facts if f.get("fact") == "component_window"]
+        for name, title in SAMPLE_WINDOWS:
+            png = os.path.join(out, name + ".png")
+            if name not in wanted or png not in taken:
+                continue
+            seen = [f for f in standing if f["title"].startswith(title)]
+            if not seen:
+                if args.windows != "model":
+                    failures.append(f"{name}: the host saw no window {title} on its own")
+                continue
+            ok = drawn(png, seen[0]["screen"])
+            print(f"  {name}: {'drawn' if ok else 'not drawn'} at {seen[0]['screen']}")
+            if not ok:
+                failures.append(f"{name}: the window is not drawn")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -287,7 +317,7 @@ def main():
         prefix = os.path.join(os.path.dirname(args.bin), "wineprefix-display")
         env = dict(os.environ, DISPLAY=display.name, FSX_WINEPREFIX=prefix)
         env.pop("FSX_WINE_DISPLAY", None)
-        sample_run(display, args, env, args.out, wanted, taken)
+        sample_run(display, args, env, args.out, wanted, taken, failures)
         probe_runs(display, args, env, args.out, wanted, taken, failures)
         subprocess.run(["wineserver", "-w"], env=dict(env, WINEPREFIX=prefix), timeout=DEADLINE)
     print(f"{len(taken)} shots in {args.out}")

@@ -8,10 +8,12 @@
 //   {"fact":"enable","enabled":B}                       the window was disabled or enabled
 //   {"fact":"activate","active":B}                      it was activated or deactivated
 //   {"fact":"post","message":N,"wparam":N,"lparam":N}   a message posted to it (WM_USER and up)
-//   {"fact":"component_window","window":N,"how":H,"title":T,"rect":[L,T,R,B],"inside":B}
+//   {"fact":"component_window","window":N,"how":H,"title":T,"rect":[L,T,R,B],"screen":[...],
+//    "inside":B}
 //       a visible window of the component stands on the host's window, seen the first time:
 //       its child (how "child") or owned by it ("owned"), its caption then, its rectangle in
-//       the client coordinates of the host's window and whether it lies within that client area
+//       the client coordinates of the host's window and on the screen, and whether it lies
+//       within that client area
 //   {"fact":"ended","exit":N,"enabled":B,"foreground":B}  the component has ended
 //
 // wparam and lparam are signed 32-bit numbers, as the component's transcript writes them. So
@@ -45,6 +47,11 @@ void Log(const std::string& line) {
 }
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
+
+std::string Rect(const RECT& r) {
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+}
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return {};
@@ -126,8 +133,9 @@ struct ComponentWindows {
         // Another process's caption is read without a message to it (it may be busy).
         wchar_t title[256] = {};
         ::GetWindowTextW(w, title, 256);
-        RECT r{}, client{};
-        ::GetWindowRect(w, &r);
+        RECT screen{}, client{};
+        ::GetWindowRect(w, &screen);
+        RECT r = screen;
         ::MapWindowPoints(nullptr, hostWindow, reinterpret_cast<POINT*>(&r), 2);
         ::GetClientRect(hostWindow, &client);
         const bool inside = r.left >= client.left && r.top >= client.top &&
@@ -139,9 +147,8 @@ struct ComponentWindows {
         }
         Log("{\"fact\":\"component_window\",\"window\":" +
             std::to_string(reinterpret_cast<std::uintptr_t>(w)) + ",\"how\":\"" + how +
-            "\",\"title\":\"" + json + "\",\"rect\":[" + std::to_string(r.left) + "," +
-            std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) +
-            "],\"inside\":" + Bool(inside) + "}");
+            "\",\"title\":\"" + json + "\",\"rect\":" + Rect(r) + ",\"screen\":" + Rect(screen) +
+            ",\"inside\":" + Bool(inside) + "}");
     }
 };
 
