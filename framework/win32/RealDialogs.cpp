@@ -108,11 +108,14 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
         RealDialog* real = Find(dialog);
         if (real == nullptr) return;
         real->dirty = true;
-        // Showing and hiding happen at once, the rest when the windows are seen next. An ended
-        // dialog is about to be destroyed (a modal one as soon as its loop returns): it is hidden
-        // at the next look, or destroyed before that. (Under Wine without a window manager, hiding
-        // a shown window waits two seconds for the manager; destroying it does not.)
-        if (real->frame.visible != dialog.Visible() && !dialog.Ended()) Sync(dialog, *real);
+        // Showing and hiding happen at once, the rest when the windows are seen next. A modal
+        // dialog ended in its own loop is destroyed as soon as the loop returns: it is hidden at
+        // the next look, or destroyed before that. (Under Wine without a window manager, hiding
+        // a shown window waits two seconds for the manager; destroying it does not.) A modeless
+        // one (the progress window) stays until its object goes, so it is hidden now: what
+        // comes next (the completion notice) is not shown over it.
+        const bool destroyedSoon = dialog.Ended() && windows_.WaitingDialog() == &dialog;
+        if (real->frame.visible != dialog.Visible() && !destroyedSoon) Sync(dialog, *real);
     }
 
     void ProgressMessage(Control& bar, UINT message, WPARAM wParam, LPARAM lParam) override {

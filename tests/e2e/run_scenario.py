@@ -571,6 +571,26 @@ def host_window_failures(work, n, number, events, status):
             elif ev["window"] in moved and not all(f["inside"] for f in seen):
                 failures.append(f"dialog {ev['window']} stood outside the host's client area: "
                                 f"{seen}")
+        # A dialog that the transcript ends before a message box is gone from the screen when
+        # the box comes (the progress window's Close, then the completion notice).
+        shown_at = {}
+        for i, f in enumerate(during):
+            if f["fact"] == "component_window":
+                shown_at.setdefault(f["title"], i)
+        for k, ev in enumerate(events):
+            if ev.get("event") != "messagebox" or ev.get("caption") not in shown_at:
+                continue
+            box = shown_at[ev["caption"]]
+            for end in events[:k]:
+                if end.get("event") != "end":
+                    continue
+                title = next((d["title"] for d in events[:k] if d.get("event") == "dialog"
+                              and d.get("window") == end["window"]), None)
+                windows = {f["window"] for f in standing if title and f["title"].startswith(title)}
+                hidden = {f["window"] for f in during[:box] if f["fact"] == "component_window_hidden"}
+                if windows - hidden:
+                    failures.append(f"dialog {end['window']} still stood when the box "
+                                    f"{ev['caption']} came")
     elif standing:
         failures.append(f"the window model showed real windows on the host's window: {standing}")
     if ended["exit"] != status:
