@@ -105,8 +105,15 @@ def lines_of(path):
         return []
 
 
-def colours(png):
+def colours(png, rect=None):
+    """The number of colours of the picture, or of its rectangle [left, top, right, bottom]."""
     pnm = subprocess.run(["pngtopnm", png], capture_output=True, check=True).stdout
+    if rect is not None:
+        left, top, right, bottom = [max(0, v) for v in rect]
+        if right <= left or bottom <= top:
+            return 0
+        pnm = subprocess.run(["pamcut", "-left", str(left), "-top", str(top), "-width", str(right - left),
+                              "-height", str(bottom - top)], input=pnm, capture_output=True).stdout
     return len(subprocess.run(["ppmhist", "-noheader"], input=pnm, capture_output=True).stdout.splitlines())
 
 
@@ -114,18 +121,19 @@ STEPS = 150  # pictures of a stepped moment
 STEP = 0.003  # seconds the run goes on between two of them
 
 
-def step_to_richest(display, proc, target, until=None, step=STEP):
+def step_to_richest(display, proc, target, until=None, step=STEP, where=None):
     """For a window that stands only for moments (a box that the script's timer answers within
     tens of milliseconds): the run goes on in small steps (step seconds), stopped for a picture
     after each, and the picture with the most colours is kept (a box or dialog over the host's
-    window). Stepping ends when the line until (file, pattern) has come."""
+    window), counted within the window's rectangle when where() knows it. Stepping ends when the
+    line until (file, pattern) has come."""
     best = -1
     trial = target + ".trial.png"
     try:
         for _ in range(STEPS):
             os.killpg(proc.pid, signal.SIGSTOP)
             display.shot(trial)
-            n = colours(trial)
+            n = colours(trial, where() if where else None)
             if n > best:
                 best = n
                 os.replace(trial, target)
@@ -142,11 +150,12 @@ def step_to_richest(display, proc, target, until=None, step=STEP):
             os.remove(trial)
 
 
-def run_with_moments(display, cmd, env, cwd, moments, out, taken):
+def run_with_moments(display, cmd, env, cwd, moments, out, taken, where=None):
     """Runs cmd; at each moment (file, pattern, wait, stop, name[, until]), in order, takes a
     shot. stop: False, True (the run stopped while the picture is taken) or "step"
     (step_to_richest, wait seconds a step, or STEP; until the pattern until of the same file,
-    else the next moment's line)."""
+    else the next moment's line; where(name) gives the rectangle of the shot's window, or
+    None)."""
     proc = subprocess.Popen(cmd, env=env, cwd=cwd, start_new_session=True,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
@@ -166,7 +175,8 @@ def run_with_moments(display, cmd, env, cwd, moments, out, taken):
             if stop == "step":
                 until = ((path, rest[0]) if rest else moments[k + 1][:2] if k + 1 < len(moments)
                          else None)
-                step_to_richest(display, proc, target, until, wait or STEP)
+                step_to_richest(display, proc, target, until, wait or STEP,
+                                (lambda: where(name)) if where else None)
             else:
                 if stop:
                     os.killpg(proc.pid, signal.SIGSTOP)
@@ -227,7 +237,19 @@ def sample_run(display, args, env, out, wanted, taken, failures):
             (transcript, r'"event":"end","window":131', 0, "step", "completion_box"),
         ]
         moments = [m for m in moments if m[4] in wanted]
-        status, stderr = run_with_moments(display, cmd, env, work, moments, out, taken)
+        titles = dict(SAMPLE_WINDOWS)
+
+        def where(name):  # where the host has seen the shot's window, once it has
+            for line in lines_of(log) if name in titles else []:
+                try:
+                    fact = json.loads(line)
+                except ValueError:  # a line being written
+                    continue
+                if fact.get("fact") == "component_window" and fact["title"].startswith(titles[name]):
+                    return fact["screen"]
+            return None
+
+        status, stderr = run_with_moments(display, cmd, env, work, moments, out, taken, where)
         shown = any(COMPLETED in line for line in lines_of(transcript)) or any(
             "決算書情報の出力が終了しました" in line for line in lines_of(transcript))
         print(f"sample run: exit status {status}, completion message {'shown' if shown else 'not shown'}")
