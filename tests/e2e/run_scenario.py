@@ -69,9 +69,9 @@ A scenario is data (scenarios/NAME.json):
   store_option  false: the program is started without --store, so that it reads its default
                 store (the store is then not imported)
   per_edition   edition -> a dictionary merged into the scenario for that edition
-  per_platform  "posix" or "windows" -> a dictionary merged into the scenario on that platform
-                (before per_edition): where Windows answers otherwise, or the same failure is
-                made otherwise there
+  per_platform  "posix" or "windows" -> a dictionary merged into the scenario (before
+                per_edition), or into one of its runs, on that platform: where Windows answers
+                otherwise, or the same failure is made otherwise there
   runs          several starts of the program in one work folder, one after the other: each
                 entry is merged into the scenario for its run (files, store, args, script,
                 expect ...); settings and files stay from one run to the next
@@ -221,15 +221,19 @@ def contains(actual, expected):
     return actual == expected and type(actual) is type(expected)
 
 
+def for_platform(scenario):
+    """The scenario, or one of its runs, with its part for this platform merged in."""
+    return merge(scenario, scenario.get("per_platform", {}).get("windows" if WINE else "posix", {}))
+
+
 def run_edition(scenario, edition, bin_dir, store_tool, keep, check_tool=None):
     work = tempfile.mkdtemp(prefix="fsx-e2e-")
     try:
         names = {"EDITION": edition, "PRODUCT": PRODUCTS[edition],
                  "WINWORK": "Z:" + work.replace("/", "\\"), "WORK": work}
-        platform = scenario.get("per_platform", {}).get("windows" if WINE else "posix", {})
-        base = merge(scenario, platform)
+        base = for_platform(scenario)
         base = substitute(merge(base, base.get("per_edition", {}).get(edition, {})), names)
-        runs = base.pop("runs", [{}])
+        runs = [for_platform(run) for run in base.pop("runs", [{}])]
         os.makedirs(os.path.join(work, "home", "Documents"))
         os.makedirs(os.path.join(work, "tmp"))
         failures = []
