@@ -136,6 +136,9 @@ inline constexpr std::uint32_t kFileDialogInvalidFileName = 0x3002;  // FNERR_IN
 
 std::uint32_t ProcessId();
 bool IsTerminal(int descriptor);
+// The process's standard input handle is a disk file or a pipe (not missing, not a console or
+// another character device).
+bool StandardInputIsFileOrPipe();
 
 // Windows, by their handles (HWND). IsWindow is false for a handle that names no window.
 bool IsWindow(Handle window);

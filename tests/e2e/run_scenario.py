@@ -86,6 +86,13 @@ window number stands for the real handle in the expectations, and the host's log
 what the transcript says was done to the host's window: disabled and enabled again, brought to
 the foreground, the result posted with the same wParam and lParam.
 
+With --person DRIVER as well (real windows), nobody plays the script: the program is started
+as the host starts it (no script, no standard input, --windows and --ui left to their
+defaults) by that driver (fsx-person-driver), which works through the scenario's "person"
+steps as a person at the real windows would (waits for windows, keys, typing, mouse clicks);
+the transcript goes to its file as before. compare_windows.py --person plays the scenario's
+script on the window model beside it.
+
 Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
 scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
 """
@@ -372,7 +379,15 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         cmd = [WINE["runner"], exe, "--store", windows_path(db), "--ui", "script", "--script",
                windows_path(script), "--transcript", windows_path(transcript),
                "--windows", WINE["windows"]]
-        if WINE.get("host"):
+        if WINE.get("person"):
+            steps = os.path.join(work, "tmp", f"person{n}.txt")
+            with open(steps, "w", encoding="utf-8") as f:
+                f.write("".join(line + "\n" for line in sc.get("person", [])))
+            env["FSX_WINE_DISPLAY"] = "1"
+            cmd = [WINE["runner"], WINE["person"], "--steps", windows_path(steps), "--",
+                   windows_path(exe), "--store", windows_path(db),
+                   "--transcript", windows_path(transcript)]
+        elif WINE.get("host"):
             host_number, host_cmd = host_window_command(sc.get("args", []), work, n)
             env["FSX_WINE_DISPLAY"] = "1"
             cmd[1:2] = host_cmd + [windows_path(exe)]
@@ -680,6 +695,8 @@ def main():
                     help="under Wine: real windows, or the window model (the default)")
     ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
     ap.add_argument("--host-window", help="under Wine: start the program from this host program")
+    ap.add_argument("--person", help="under Wine, real windows: a person driver (fsx-person-driver) "
+                    "plays the scenario's person steps on a run without a script")
     ap.add_argument("--sample", help="the sample company's document (default: BIN/../sample/"
                     "company.json, where the build writes it)")
     ap.add_argument("scenario")
@@ -687,8 +704,9 @@ def main():
     global SAMPLE
     SAMPLE = args.sample or os.path.join(args.bin, "..", "sample", "company.json")
     if args.wine:
-        WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows,
-                    host=args.host_window)
+        WINE.update(runner=args.wine, prefix=args.wine_prefix,
+                    windows="real" if args.person else args.windows, host=args.host_window,
+                    person=args.person)
         if args.windows == "real":
             os.environ["FSX_WINE_DISPLAY"] = "1"  # real windows need a display
     with open(args.scenario, encoding="utf-8") as f:
