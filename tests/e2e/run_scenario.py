@@ -29,6 +29,9 @@ A scenario is data (scenarios/NAME.json):
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
   script_file   instead of script: a script file of the repository (path from its root)
+  script_on_stdin
+                true: the script comes through a pipe on standard input, with neither --ui
+                nor --script given (the front end is the one the program picks)
   terminal      instead of a script, the terminal front end in a pseudo-terminal of 100 x 30:
                 keys: what is typed once the dialog stands on the screen ("F12", "Enter",
                   "Esc", or text);
@@ -379,6 +382,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         cmd = [WINE["runner"], exe, "--store", windows_path(db), "--ui", "script", "--script",
                windows_path(script), "--transcript", windows_path(transcript),
                "--windows", WINE["windows"]]
+        if sc.get("script_on_stdin"):
+            del cmd[4:8]  # "--ui script --script FILE"
         if WINE.get("person"):
             steps = os.path.join(work, "tmp", f"person{n}.txt")
             with open(steps, "w", encoding="utf-8") as f:
@@ -392,7 +397,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
             env["FSX_WINE_DISPLAY"] = "1"
             cmd[1:2] = host_cmd + [windows_path(exe)]
     else:
-        front = (["--ui", "tty"] if "terminal" in sc else ["--ui", "script", "--script", script])
+        front = (["--ui", "tty"] if "terminal" in sc
+                 else [] if sc.get("script_on_stdin") else ["--ui", "script", "--script", script])
         cmd = [exe, "--store", db] + front + ["--transcript", transcript]
     cmd += options + ["--"] + ([] if WINE.get("host") else sc.get("args", []))
     before = xml_files(work)
@@ -403,8 +409,17 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     else:
         map_wine_drives(drives)
         try:
-            proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
-                                  stdin=subprocess.DEVNULL)
+            if sc.get("script_on_stdin"):
+                with open(script, "rb") as f:
+                    data = f.read()
+                # A program that took no script from the pipe would wait for a person.
+                proc = subprocess.run(cmd, capture_output=True, env=env, cwd=work, input=data,
+                                      timeout=DEADLINE)
+                proc.stdout = proc.stdout.decode("utf-8", "replace")
+                proc.stderr = proc.stderr.decode("utf-8", "replace")
+            else:
+                proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
+                                      stdin=subprocess.DEVNULL)
         finally:
             unmap_wine_drives(drives)
     if check_tool:
