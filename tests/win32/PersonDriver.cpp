@@ -11,6 +11,7 @@
 //                 character itself (what an input method gives)
 //   click ID      press and release the left mouse button over the control ID of the window
 //                 waited for last
+//   close         the same over the close box of that window's caption
 //   end           wait until the program ends
 //
 //   fsx-person-driver --steps FILE -- PROGRAM [ARGUMENTS...]
@@ -119,6 +120,7 @@ class Person {
         if (verb == "key") return Key(rest, why);
         if (verb == "type") return Type(Wide(rest), why);
         if (verb == "click") return Click(rest, why);
+        if (verb == "close") return CloseBox(why);
         if (verb == "end") return End(why);
         why = "unknown step";
         return false;
@@ -258,7 +260,25 @@ class Person {
             why = "the window waited for has no such control";
             return false;
         }
-        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        return ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, why);
+    }
+
+    // The close box is where the window says it is (WM_NCHITTEST), along its caption.
+    bool CloseBox(std::string& why) {
+        RECT r{};
+        if (window_ == nullptr || !::GetWindowRect(window_, &r)) {
+            why = "no window was waited for";
+            return false;
+        }
+        for (int y = r.top; y < r.top + 60 && y < r.bottom; y += 2)
+            for (int x = r.right - 1; x > r.right - 80 && x > r.left; x -= 2)
+                if (::SendMessageW(window_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                    return ClickAt(x, y, why);
+        why = "the window has no close box";
+        return false;
+    }
+
+    bool ClickAt(int x, int y, std::string& why) {
         const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
         std::vector<INPUT> inputs(3);
         for (INPUT& in : inputs) {
