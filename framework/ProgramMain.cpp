@@ -16,6 +16,7 @@
 #include "framework/PathMapping.h"
 #include "framework/ScriptFile.h"
 #include "framework/Session.h"
+#include "framework/StandardStreams.h"
 #include "framework/Transcript.h"
 #include "framework/WinApp.h"
 #include "framework/WindowsChoice.h"
@@ -80,6 +81,8 @@ bool HasFrontEnd(const std::string& name) { return FrontEnds().count(name) != 0;
 
 int RunApplication(int argc, char** argv, const ProgramInfo& info,
                    const ConfigureHost& configureHost) {
+    // Before anything is printed; what was printed has reached the console when the run returns.
+    const platform::ConsoleOutput console;
     SetDiagnosticsPrefix(info.name);
     const std::optional<std::vector<std::string>> args = platform::ProgramArguments(argc, argv);
     if (!args) return Fail("the command line cannot be read in code page 932");

@@ -41,15 +41,32 @@ substitute_fonts() {
     echo "wine-run: the font substitutes could not be imported" >&2
   touch "$fonts_stamp"
 }
-if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$fonts_stamp" ]; then
+# Wine links the profile's Desktop, Documents, Music ... to the Unix home of whoever made the
+# prefix. A prefix first used by a test that runs under a temporary HOME (the e2e runner's) keeps
+# links to folders that are gone, and the real file-save dialog, which finds a typed name from the
+# desktop folder, then takes none; one made under the real home lets programs write into it. The
+# prefix keeps plain folders of its own in their place.
+profile_links() {
+  find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print -quit 2>/dev/null
+}
+own_profile_folders() {
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    rm -f "$link" && mkdir -p "$link"
+  done
+}
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$fonts_stamp" ] || [ -n "$(profile_links)" ]; then
   mkdir -p "$WINEPREFIX"
   (
     flock 9
     [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; unmanaged; }
     [ -f "$fonts_stamp" ] || substitute_fonts
     wineserver -w
+    own_profile_folders
   ) 9>"$WINEPREFIX.lock"
-elif [ "${FSX_WINE_DISPLAY:-0}" = 1 ]; then
+fi
+if [ "$display" = 1 ]; then
   unmanaged  # a prefix made before; the registry reaches user.reg when its server ends
 fi
 if [ "$display" = 1 ]; then
