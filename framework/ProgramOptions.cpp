@@ -184,6 +184,7 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
     for (const std::string& f : frontEnds) modes += "|" + f;
     const bool tty = std::find(frontEnds.begin(), frontEnds.end(), "tty") != frontEnds.end();
     const bool person = std::find(frontEnds.begin(), frontEnds.end(), "windows") != frontEnds.end();
+    const platform::DefaultFolderNames folders = platform::DefaultFolderUsage();
     std::string text =
         "usage: " + programName +
         " [options] [--] [WINDOW,MESSAGE,FUNCTION,[OUTPUT]]\n"
@@ -228,10 +229,12 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "\n"
         "QuorvinDef.ini and SUPPORT.INF are read from the program's folder. Unless the store "
         "names\n"
-        "host folders, the settings are remembered in ${XDG_CONFIG_HOME:-~/.config}/fsexport/" +
-        programName +
+        "host folders, the settings are remembered in " +
+        folders.settings + programName +
         ".env\n"
-        "and the output folder offered is ${XDG_DOCUMENTS_DIR:-~/Documents}.\n"
+        "and the output folder offered is " +
+        folders.documents +
+        ".\n"
         "Exit status: 0 the report was written; 1 no report (cancelled, refused, failed, or a\n"
         "store that cannot be opened); 2 bad options, an unreadable script or transcript, a\n"
         "script error, or a run ended from outside (the host is told the outcome either way).\n"

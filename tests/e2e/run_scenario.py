@@ -69,7 +69,12 @@ A scenario is data (scenarios/NAME.json):
                 must hang together (every accounting check holds) where the store is a real
                 company: in scenarios with report_checks, or with "figures_hold": true. The
                 minimal stores of the other scenarios (one cash account, say) do not balance.
+  store_option  false: the program is started without --store, so that it reads its default
+                store (the store is then not imported)
   per_edition   edition -> a dictionary merged into the scenario for that edition
+  per_platform  "posix" or "windows" -> a dictionary merged into the scenario (before
+                per_edition), or into one of its runs, on that platform: where Windows answers
+                otherwise, or the same failure is made otherwise there
   runs          several starts of the program in one work folder, one after the other: each
                 entry is merged into the scenario for its run (files, store, args, script,
                 expect ...); settings and files stay from one run to the next
@@ -226,13 +231,19 @@ def contains(actual, expected):
     return actual == expected and type(actual) is type(expected)
 
 
+def for_platform(scenario):
+    """The scenario, or one of its runs, with its part for this platform merged in."""
+    return merge(scenario, scenario.get("per_platform", {}).get("windows" if WINE else "posix", {}))
+
+
 def run_edition(scenario, edition, bin_dir, store_tool, keep, check_tool=None):
     work = tempfile.mkdtemp(prefix="fsx-e2e-")
     try:
         names = {"EDITION": edition, "PRODUCT": PRODUCTS[edition],
                  "WINWORK": "Z:" + work.replace("/", "\\"), "WORK": work}
-        base = substitute(merge(scenario, scenario.get("per_edition", {}).get(edition, {})), names)
-        runs = base.pop("runs", [{}])
+        base = for_platform(scenario)
+        base = substitute(merge(base, base.get("per_edition", {}).get(edition, {})), names)
+        runs = [for_platform(run) for run in base.pop("runs", [{}])]
         os.makedirs(os.path.join(work, "home", "Documents"))
         os.makedirs(os.path.join(work, "tmp"))
         failures = []
@@ -332,7 +343,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
             os.remove(path)
         os.symlink(text, path)
 
-    store = sc.get("store", "small")
+    store_option = sc.get("store_option", True)
+    store = sc.get("store", "small") if store_option else None
     names = sc.get("names", {})
     db = os.path.join(work, names.get("store", f"company{n}.db"))
     if store is None:
@@ -379,19 +391,18 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         options, drives = wine_drives(options)
         env.pop("LANG")
         env["FSX_WINEPREFIX"] = WINE["prefix"]
-        cmd = [WINE["runner"], exe, "--store", windows_path(db), "--ui", "script", "--script",
-               windows_path(script), "--transcript", windows_path(transcript),
-               "--windows", WINE["windows"]]
-        if sc.get("script_on_stdin"):
-            del cmd[4:8]  # "--ui script --script FILE"
+        store_args = ["--store", windows_path(db)] if store_option else []
+        front = ([] if sc.get("script_on_stdin")
+                 else ["--ui", "script", "--script", windows_path(script)])
+        cmd = [WINE["runner"], exe] + store_args + front + [
+            "--transcript", windows_path(transcript), "--windows", WINE["windows"]]
         if WINE.get("person"):
             steps = os.path.join(work, "tmp", f"person{n}.txt")
             with open(steps, "w", encoding="utf-8") as f:
                 f.write("".join(line + "\n" for line in sc.get("person", [])))
             env["FSX_WINE_DISPLAY"] = "1"
             cmd = [WINE["runner"], WINE["person"], "--steps", windows_path(steps), "--",
-                   windows_path(exe), "--store", windows_path(db),
-                   "--transcript", windows_path(transcript)]
+                   windows_path(exe)] + store_args + ["--transcript", windows_path(transcript)]
         elif WINE.get("host"):
             host_number, host_cmd = host_window_command(sc.get("args", []), work, n)
             env["FSX_WINE_DISPLAY"] = "1"
@@ -399,7 +410,7 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     else:
         front = (["--ui", "tty"] if "terminal" in sc
                  else [] if sc.get("script_on_stdin") else ["--ui", "script", "--script", script])
-        cmd = [exe, "--store", db] + front + ["--transcript", transcript]
+        cmd = [exe] + (["--store", db] if store_option else []) + front + ["--transcript", transcript]
     cmd += options + ["--"] + ([] if WINE.get("host") else sc.get("args", []))
     before = xml_files(work)
     if "terminal" in sc:
