@@ -107,11 +107,18 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info,
     }
 
     std::string ui = o.ui;
-    if (ui == "auto")
+    if (ui == "auto") {
         // The terminal front end draws on the terminal itself, so a redirected standard output
-        // does not stand in its way.
-        ui = !o.script && HasFrontEnd("tty") && platform::StandardInputIsTerminal() ? "tty"
-                                                                                    : "script";
+        // does not stand in its way. A person at the real windows is there when no script is
+        // given: a program that the host starts has no standard input at all.
+        if (!o.script && HasFrontEnd("tty") && platform::StandardInputIsTerminal())
+            ui = "tty";
+        else if (!o.script && HasFrontEnd("windows") && o.windows == "real" &&
+                 !platform::StandardInputCanHoldScript())
+            ui = "windows";
+        else
+            ui = "script";
+    }
     if (!HasFrontEnd(ui)) return Fail("this build has no " + ui + " front end");
 
     std::string commandLine;

@@ -136,6 +136,9 @@ inline constexpr std::uint32_t kFileDialogInvalidFileName = 0x3002;  // FNERR_IN
 
 std::uint32_t ProcessId();
 bool IsTerminal(int descriptor);
+// The process's standard input handle is a disk file or a pipe (not missing, not a console or
+// another character device).
+bool StandardInputIsFileOrPipe();
 
 // The runtime's descriptor (1 standard output, 2 standard error) has a handle of a kind the system
 // knows (a file, a pipe, a character device or console), so that writes can reach something.

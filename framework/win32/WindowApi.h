@@ -66,12 +66,25 @@ struct QueuedMessage {
     std::uint32_t message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
+    const void* native = nullptr;  // the system's MSG, for DeliverToDialog
 };
 // Runs the thread's messages until the queue is empty: each first through filter (true:
 // consumed), then IsDialogMessageW of dialog (when not null), else translated and dispatched.
 // With wait, waits for one message first. Answers false when WM_QUIT came.
 using MessageFilter = bool (*)(void* context, const QueuedMessage& message);
 bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait);
+
+// What the loop does with a message that its filter let through: IsDialogMessageW of dialog
+// (when not null), else translated and dispatched. Only within a MessageFilter, for the message
+// it was given.
+void DeliverToDialog(Window dialog, const QueuedMessage& message);
+
+// The window that has the keyboard focus in this thread, or null.
+Window FocusedWindow();
+// The edit's selection in UTF-16 units (EM_GETSEL), start before end.
+void GetEditSelection(Window edit, std::size_t& start, std::size_t& end);
+// Whether the key was down when the message being handled was sent (GetKeyState).
+bool KeyIsDown(int virtualKey);
 
 // Whether the window's style has the bits; sets or clears them.
 bool HasStyle(Window w, std::uint32_t bits);
@@ -94,6 +107,8 @@ bool IsKeyDown(std::uint32_t message);
 
 // A keyboard or mouse-button message (keys, characters, clicks in a client area).
 bool IsInputMessage(std::uint32_t message);
+// A mouse button pressed, released or double-clicked in a client area.
+bool IsMouseButton(std::uint32_t message);
 // w is parent or one of its descendants.
 bool IsSelfOrChild(Window parent, Window w);
 

@@ -29,6 +29,9 @@ A scenario is data (scenarios/NAME.json):
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
   script_file   instead of script: a script file of the repository (path from its root)
+  script_on_stdin
+                true: the script comes through a pipe on standard input, with neither --ui
+                nor --script given (the front end is the one the program picks)
   terminal      instead of a script, the terminal front end in a pseudo-terminal of 100 x 30:
                 keys: what is typed once the dialog stands on the screen ("F12", "Enter",
                   "Esc", or text);
@@ -93,6 +96,13 @@ the foreground, the result posted with the same wParam and lParam. With real win
 dialogs that the transcript puts on the host's window must have stood on it (its child, or
 owned by it under Wine), one re-parented onto it within its client area; with the window
 model no window of the program may.
+
+With --person DRIVER as well (real windows), nobody plays the script: the program is started
+as the host starts it (no script, no standard input, --windows and --ui left to their
+defaults) by that driver (fsx-person-driver), which works through the scenario's "person"
+steps as a person at the real windows would (waits for windows, keys, typing, mouse clicks);
+the transcript goes to its file as before. compare_windows.py --person plays the scenario's
+script on the window model beside it.
 
 Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
 scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
@@ -384,15 +394,25 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         options, drives = wine_drives(options)
         env.pop("LANG")
         env["FSX_WINEPREFIX"] = WINE["prefix"]
-        cmd = [WINE["runner"], exe] + (["--store", windows_path(db)] if store_option else []) + [
-            "--ui", "script", "--script", windows_path(script), "--transcript",
-            windows_path(transcript), "--windows", WINE["windows"]]
-        if WINE.get("host"):
+        store_args = ["--store", windows_path(db)] if store_option else []
+        front = ([] if sc.get("script_on_stdin")
+                 else ["--ui", "script", "--script", windows_path(script)])
+        cmd = [WINE["runner"], exe] + store_args + front + [
+            "--transcript", windows_path(transcript), "--windows", WINE["windows"]]
+        if WINE.get("person"):
+            steps = os.path.join(work, "tmp", f"person{n}.txt")
+            with open(steps, "w", encoding="utf-8") as f:
+                f.write("".join(line + "\n" for line in sc.get("person", [])))
+            env["FSX_WINE_DISPLAY"] = "1"
+            cmd = [WINE["runner"], WINE["person"], "--steps", windows_path(steps), "--",
+                   windows_path(exe)] + store_args + ["--transcript", windows_path(transcript)]
+        elif WINE.get("host"):
             host_number, host_cmd = host_window_command(sc.get("args", []), work, n)
             env["FSX_WINE_DISPLAY"] = "1"
             cmd[1:2] = host_cmd + [windows_path(exe)]
     else:
-        front = (["--ui", "tty"] if "terminal" in sc else ["--ui", "script", "--script", script])
+        front = (["--ui", "tty"] if "terminal" in sc
+                 else [] if sc.get("script_on_stdin") else ["--ui", "script", "--script", script])
         cmd = [exe] + (["--store", db] if store_option else []) + front + ["--transcript", transcript]
     cmd += options + ["--"] + ([] if WINE.get("host") else sc.get("args", []))
     before = xml_files(work)
@@ -403,8 +423,17 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     else:
         map_wine_drives(drives)
         try:
-            proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
-                                  stdin=subprocess.DEVNULL)
+            if sc.get("script_on_stdin"):
+                with open(script, "rb") as f:
+                    data = f.read()
+                # A program that took no script from the pipe would wait for a person.
+                proc = subprocess.run(cmd, capture_output=True, env=env, cwd=work, input=data,
+                                      timeout=DEADLINE)
+                proc.stdout = proc.stdout.decode("utf-8", "replace")
+                proc.stderr = proc.stderr.decode("utf-8", "replace")
+            else:
+                proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
+                                      stdin=subprocess.DEVNULL)
         finally:
             unmap_wine_drives(drives)
     if check_tool:
@@ -735,6 +764,8 @@ def main():
                     help="under Wine: real windows, or the window model (the default)")
     ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
     ap.add_argument("--host-window", help="under Wine: start the program from this host program")
+    ap.add_argument("--person", help="under Wine, real windows: a person driver (fsx-person-driver) "
+                    "plays the scenario's person steps on a run without a script")
     ap.add_argument("--sample", help="the sample company's document (default: BIN/../sample/"
                     "company.json, where the build writes it)")
     ap.add_argument("scenario")
@@ -742,8 +773,9 @@ def main():
     global SAMPLE
     SAMPLE = args.sample or os.path.join(args.bin, "..", "sample", "company.json")
     if args.wine:
-        WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows,
-                    host=args.host_window)
+        WINE.update(runner=args.wine, prefix=args.wine_prefix,
+                    windows="real" if args.person else args.windows, host=args.host_window,
+                    person=args.person)
         if args.windows == "real":
             os.environ["FSX_WINE_DISPLAY"] = "1"  # real windows need a display
     with open(args.scenario, encoding="utf-8") as f:
