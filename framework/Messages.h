@@ -42,6 +42,7 @@ inline constexpr UINT EM_REPLACESEL = 0x00C2;
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;
 inline constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+inline constexpr UINT EN_CHANGE = 0x0300;  // the edit's text changed (WM_COMMAND)
 
 // Button messages, states and notifications.
 inline constexpr UINT BM_GETCHECK = 0x00F0;

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,10 +86,16 @@ class PathMapping {
     // lies outside every mapped directory).
     void AdoptProcessDirectory();
 
-    // Folders in Windows form with a final backslash, or empty when not mappable.
-    std::string TempFolder() const;       // $TMPDIR, else /tmp
-    std::string DocumentsFolder() const;  // $XDG_DOCUMENTS_DIR, else $HOME/Documents
-    std::string ConfigFolder() const;     // ${XDG_CONFIG_HOME:-$HOME/.config}/fsexport
+    // Folders in Windows form with a final backslash, or empty when not mappable (on Windows:
+    // when the system names none).
+    //   TempFolder       POSIX $TMPDIR, else /tmp;                       Windows GetTempPathA
+    //   DocumentsFolder  POSIX $XDG_DOCUMENTS_DIR, else $HOME/Documents;  Windows the user's
+    //                    documents folder (CSIDL_PERSONAL)
+    //   ConfigFolder     POSIX ${XDG_CONFIG_HOME:-$HOME/.config}/fsexport; Windows fsexport in
+    //                    the application-data folder (CSIDL_APPDATA)
+    std::string TempFolder() const;
+    std::string DocumentsFolder() const;
+    std::string ConfigFolder() const;
     // The executable's path in Windows form (from /proc/self/exe unless set).
     std::string ProgramPath() const;
     void SetProgramPath(std::filesystem::path posix) { program_ = std::move(posix); }
@@ -116,13 +123,28 @@ class ScopedPathMapping {
     PathMapping* previous_;
 };
 
+// What the usage text adds below --drive and --share on this platform (empty where they work).
+std::string PathOptionsUsageNote();
+
+// The folder of the program's own data, where the company store lies unless the options name
+// another: a path as the options take them (UTF-8; on Windows in Windows form) with a final
+// separator. POSIX ${XDG_DATA_HOME:-$HOME/.local/share}/fsexport/ from env; Windows fsexport\ in
+// the application-data folder (CSIDL_APPDATA; env is not asked), empty when the system names
+// none.
+std::string DataFolder(const std::function<std::optional<std::string>(const char* name)>& env);
+
+// How the usage text names the default folders on this platform.
+struct DefaultFolderNames {
+    std::string data;       // DataFolder, with its final separator
+    std::string settings;   // ConfigFolder, with its final separator
+    std::string documents;  // DocumentsFolder, without
+};
+DefaultFolderNames DefaultFolderUsage();
+
 // "L=DIR[,TYPE][,ro]" (TYPE fixed, removable, remote, cdrom, ramdisk, unknown) and
 // "\\SERVER\SHARE=DIR[,ro]"; a relative DIR is taken from the process's directory. Nothing,
 // with a reason in error, when the entry is malformed: a letter outside A-Z, an unknown word
 // after the folder, or a DIR that is not an existing folder.
-// What the usage text adds below --drive and --share on this platform (empty where they work).
-std::string PathOptionsUsageNote();
-
 std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string& error);
 std::optional<ShareMapping> ParseShareOption(std::string_view entry, std::string& error);
 

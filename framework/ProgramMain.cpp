@@ -16,6 +16,7 @@
 #include "framework/PathMapping.h"
 #include "framework/ScriptFile.h"
 #include "framework/Session.h"
+#include "framework/StandardStreams.h"
 #include "framework/Transcript.h"
 #include "framework/WinApp.h"
 #include "framework/WindowsChoice.h"
@@ -80,6 +81,8 @@ bool HasFrontEnd(const std::string& name) { return FrontEnds().count(name) != 0;
 
 int RunApplication(int argc, char** argv, const ProgramInfo& info,
                    const ConfigureHost& configureHost) {
+    // Before anything is printed; what was printed has reached the console when the run returns.
+    const platform::ConsoleOutput console;
     SetDiagnosticsPrefix(info.name);
     const std::optional<std::vector<std::string>> args = platform::ProgramArguments(argc, argv);
     if (!args) return Fail("the command line cannot be read in code page 932");
@@ -104,11 +107,18 @@ int RunApplication(int argc, char** argv, const ProgramInfo& info,
     }
 
     std::string ui = o.ui;
-    if (ui == "auto")
+    if (ui == "auto") {
         // The terminal front end draws on the terminal itself, so a redirected standard output
-        // does not stand in its way.
-        ui = !o.script && HasFrontEnd("tty") && platform::StandardInputIsTerminal() ? "tty"
-                                                                                    : "script";
+        // does not stand in its way. A person at the real windows is there when no script is
+        // given: a program that the host starts has no standard input at all.
+        if (!o.script && HasFrontEnd("tty") && platform::StandardInputIsTerminal())
+            ui = "tty";
+        else if (!o.script && HasFrontEnd("windows") && o.windows == "real" &&
+                 !platform::StandardInputCanHoldScript())
+            ui = "windows";
+        else
+            ui = "script";
+    }
     if (!HasFrontEnd(ui)) return Fail("this build has no " + ui + " front end");
 
     std::string commandLine;

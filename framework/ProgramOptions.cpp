@@ -161,8 +161,13 @@ OptionsResult ParseProgramOptions(const std::vector<std::string>& args, const En
             o.shares.push_back(*s);
         }
     }
-    if (o.ui != "auto" && o.ui != "tty" && o.ui != "script")
-        return fail("--ui takes auto, tty or script, not \"" + o.ui + "\"");
+    // "windows": a person at the real windows, where the build has them.
+    const bool knownUi =
+        o.ui == "auto" || o.ui == "tty" || o.ui == "script" || (realWindows && o.ui == "windows");
+    if (!knownUi)
+        return fail(std::string(realWindows ? "--ui takes auto, tty, script or windows"
+                                            : "--ui takes auto, tty or script") +
+                    ", not \"" + o.ui + "\"");
     if (realWindows && o.windows != "real" && o.windows != "model")
         return fail("--windows takes real or model, not \"" + o.windows + "\"");
     for (const OptionRegistration& option : registered)
@@ -178,6 +183,8 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
     std::string modes = "auto";
     for (const std::string& f : frontEnds) modes += "|" + f;
     const bool tty = std::find(frontEnds.begin(), frontEnds.end(), "tty") != frontEnds.end();
+    const bool person = std::find(frontEnds.begin(), frontEnds.end(), "windows") != frontEnds.end();
+    const platform::DefaultFolderNames folders = platform::DefaultFolderUsage();
     std::string text =
         "usage: " + programName +
         " [options] [--] [WINDOW,MESSAGE,FUNCTION,[OUTPUT]]\n"
@@ -192,9 +199,15 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
     const std::string uiOption = "  --ui " + modes;
     text += uiOption + std::string(uiOption.size() < 35 ? 35 - uiOption.size() : 1, ' ') +
             "the front end [FSEXPORT_UI]\n";
-    text += tty ? "                                   (auto: tty on a terminal unless a script is "
-                  "given)\n"
-                : "                                   (this build has the script front end only)\n";
+    text +=
+        tty ? "                                   (auto: tty on a terminal unless a script is "
+              "given)\n"
+        : person
+            ? "                                   (auto: windows, a person at the real windows, "
+              "when no\n"
+              "                                   script is given and standard input is no "
+              "file or pipe)\n"
+            : "                                   (this build has the script front end only)\n";
     text +=
         "  --script FILE                    the script, - for standard input [FSEXPORT_SCRIPT]\n"
         "  --transcript FILE                the transcript, JSON lines [FSEXPORT_TRANSCRIPT]\n"
@@ -216,10 +229,12 @@ std::string UsageText(const std::string& programName, const std::vector<std::str
         "\n"
         "QuorvinDef.ini and SUPPORT.INF are read from the program's folder. Unless the store "
         "names\n"
-        "host folders, the settings are remembered in ${XDG_CONFIG_HOME:-~/.config}/fsexport/" +
-        programName +
+        "host folders, the settings are remembered in " +
+        folders.settings + programName +
         ".env\n"
-        "and the output folder offered is ${XDG_DOCUMENTS_DIR:-~/Documents}.\n"
+        "and the output folder offered is " +
+        folders.documents +
+        ".\n"
         "Exit status: 0 the report was written; 1 no report (cancelled, refused, failed, or a\n"
         "store that cannot be opened); 2 bad options, an unreadable script or transcript, a\n"
         "script error, or a run ended from outside (the host is told the outcome either way).\n"

@@ -7,7 +7,10 @@
 // of the model, brings them in line with the model whenever the model has changed and the
 // windows are about to be seen (shown, repainted, or a dialog waiting), passes every progress
 // bar message on to the real bar, runs the system's message loop while a dialog waits, and may
-// carry out the front end's inputs on the real controls.
+// carry out the front end's inputs on the real controls. When a person sits at the real windows
+// (FrontEnd::PersonAtRealWindows), the waiting dialog waits in the system's message loop, and
+// what the person does to the real controls becomes the model's change: the model stays the one
+// state and the one source of the events.
 #pragma once
 
 #include "framework/FrontEnd.h"
@@ -37,6 +40,11 @@ class WindowBackend {
     // Carries out a front end's input on the real windows, the model taking the outcome from
     // them; false leaves the input to the model's dialog manager (and its rejections).
     virtual bool CarryOut(DialogWindow& dialog, const Input& input) = 0;
+    // A person at the real windows: runs the system's messages until the person has done
+    // something (or a while has passed), the model taking what the person did; false when the
+    // person cannot reach the dialog (it has no real window that is shown), and the front end
+    // is asked instead.
+    virtual bool WaitForPerson(DialogWindow& waiting) = 0;
 };
 
 }  // namespace fsx::framework

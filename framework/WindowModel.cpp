@@ -254,6 +254,8 @@ int WindowSystem::RunModal(DialogWindow& dialog) {
         if (backend_) {
             backend_->Idle(dialog);
             if (FindDialog(h) == nullptr || dialog.ended_) break;
+            if (session_.Person().PersonAtRealWindows() && backend_->WaitForPerson(dialog))
+                continue;
         }
         Input input = session_.Person().NextInput(dialog);
         ApplyInput(dialog, input);
@@ -641,6 +643,20 @@ void WindowSystem::SetSelection(Control& edit, std::size_t anchor, std::size_t c
 void WindowSystem::ReplaceSelection(Control& edit, std::string_view text) {
     std::size_t start = edit.SelectionStart(), end = edit.SelectionEnd();
     std::size_t kept = edit.text_.size() - (end - start);
+    std::size_t room = edit.limit_ > kept ? edit.limit_ - kept : 0;
+    std::string insert = cp932::CutAtBoundary(text, room);
+    edit.text_.replace(start, end - start, insert);
+    edit.anchor_ = edit.caret_ = start + insert.size();
+    Changed(edit.Dialog());
+    NoteFocus();
+}
+
+void WindowSystem::ReplaceText(Control& edit, std::size_t start, std::size_t end,
+                               std::string_view text) {
+    std::size_t len = edit.text_.size();
+    end = std::min(end, len);
+    start = std::min(start, end);
+    std::size_t kept = len - (end - start);
     std::size_t room = edit.limit_ > kept ? edit.limit_ - kept : 0;
     std::string insert = cp932::CutAtBoundary(text, room);
     edit.text_.replace(start, end - start, insert);

@@ -218,6 +218,9 @@ class WindowSystem {
     void SetSelection(Control& edit, std::size_t anchor, std::size_t caret);
     // Replaces the edit's selection by text, cut at a character boundary to the edit's limit.
     void ReplaceSelection(Control& edit, std::string_view text);
+    // Replaces the bytes start..end of the edit's text (character boundaries) by text, cut as
+    // ReplaceSelection cuts it, the caret after it: what a person's change in a real edit was.
+    void ReplaceText(Control& edit, std::size_t start, std::size_t end, std::string_view text);
     void SetChecked(Control& control, bool checked);
     // A click on a button: focus by mouse, an automatic radio button is checked and the others
     // of its group unchecked, then the command.

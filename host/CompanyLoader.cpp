@@ -46,6 +46,10 @@ std::optional<Company> LoadCompany(const std::string& path, const std::optional<
     store::Document doc;
     std::vector<std::int64_t> keys;
     Company company;
+    if (path.empty()) {  // the default, where the system names no data folder for it
+        error = "no company store: the system names no folder for the default one (give --store)";
+        return std::nullopt;
+    }
     try {
         company.reader = std::make_shared<store::StoreReader>(path);
         doc = company.reader->ReadCompany(keys);

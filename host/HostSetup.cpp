@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "framework/PathMapping.h"
 #include "host/HostState.h"
 
 namespace fsx::host {
@@ -39,9 +40,8 @@ void Configure(const HostOptions& options) {
 }
 
 std::string DefaultStorePath(const framework::Environment& env) {
-    if (auto data = env("XDG_DATA_HOME"); data && !data->empty())
-        return *data + "/fsexport/company.db";
-    return env("HOME").value_or("") + "/.local/share/fsexport/company.db";
+    const std::string folder = platform::DataFolder(env);
+    return folder.empty() ? std::string() : folder + "company.db";
 }
 
 namespace {
@@ -61,8 +61,8 @@ std::vector<framework::OptionRegistration> HostOptionRegistrations() {
     framework::OptionRegistration store{
         "store", "FSEXPORT_STORE",
         "  --store FILE                     the company store [FSEXPORT_STORE]\n"
-        "                                   (default "
-        "${XDG_DATA_HOME:-~/.local/share}/fsexport/company.db)\n",
+        "                                   (default " +
+            platform::DefaultFolderUsage().data + "company.db)\n",
         nullptr, [](const std::optional<std::string>& value) {
             return value && value->empty() ? std::string("--store needs a file") : std::string();
         }};

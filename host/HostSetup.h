@@ -24,7 +24,7 @@
 namespace fsx::host {
 
 struct HostOptions {
-    std::string storePath;            // POSIX path (UTF-8) of the company store
+    std::string storePath;            // the company store's path as the options take it (UTF-8)
     std::optional<std::string> user;  // UTF-8 host user ID; none: the store's current_user
     // The data set to run on, as when the host starts the program on it: the logged-in user's
     // second selection number is taken as this dataNo. None: the user's own selection.
@@ -35,7 +35,9 @@ struct HostOptions {
 // and the user the store's current_user.
 void Configure(const HostOptions& options);
 
-// ${XDG_DATA_HOME:-$HOME/.local/share}/fsexport/company.db
+// company.db in the program's data folder (platform::DataFolder): on POSIX
+// ${XDG_DATA_HOME:-$HOME/.local/share}/fsexport/company.db, on Windows
+// <application data>\fsexport\company.db; empty when the system names no such folder.
 std::string DefaultStorePath(const framework::Environment& env = framework::ProcessEnvironment());
 
 // The host's options as the program options take them, in the order --help lists them:

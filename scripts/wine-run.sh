@@ -30,26 +30,47 @@ unmanaged() {
   grep -qs '^"Managed"="N"' "$WINEPREFIX/user.reg" ||
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 }
-# A new prefix gets the Japanese font substitutes (scripts/wine-fonts.reg) too; the stamp file
-# says they are in, so that a prefix made before them gets them as well. Tried once: a failure
-# is said, and the programs run with Wine's own fonts.
+# A new prefix gets the font settings of scripts/wine-fonts.reg too (the Japanese substitutes,
+# Wine's own fonts); the stamp file holds the checksum of the settings it got, so that a prefix
+# made before them, or before they changed, gets them as well. Tried once for each version: a
+# failure is said, and the programs run with the fonts Wine finds by itself.
+fonts_reg=$(dirname "$0")/wine-fonts.reg
 fonts_stamp=$WINEPREFIX/fsx-fonts.stamp
+fonts_sum=$(sha256sum <"$fonts_reg")
+fonts_current() { [ "$(cat "$fonts_stamp" 2>/dev/null)" = "$fonts_sum" ]; }
 substitute_fonts() {
   local reg=$WINEPREFIX/fsx-fonts.reg
-  { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$(dirname "$0")/wine-fonts.reg"; } >"$reg"
+  { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$fonts_reg"; } >"$reg"
   wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1 ||
-    echo "wine-run: the font substitutes could not be imported" >&2
-  touch "$fonts_stamp"
+    echo "wine-run: the font settings could not be imported" >&2
+  printf '%s\n' "$fonts_sum" >"$fonts_stamp"
 }
-if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$fonts_stamp" ]; then
+# Wine links the profile's Desktop, Documents, Music ... to the Unix home of whoever made the
+# prefix. A prefix first used by a test that runs under a temporary HOME (the e2e runner's) keeps
+# links to folders that are gone, and the real file-save dialog, which finds a typed name from the
+# desktop folder, then takes none; one made under the real home lets programs write into it. The
+# prefix keeps plain folders of its own in their place.
+profile_links() {
+  find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -type l -print -quit 2>/dev/null
+}
+own_profile_folders() {
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    rm -f "$link" && mkdir -p "$link"
+  done
+}
+if [ ! -f "$WINEPREFIX/system.reg" ] || ! fonts_current || [ -n "$(profile_links)" ]; then
   mkdir -p "$WINEPREFIX"
   (
     flock 9
     [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i >/dev/null 2>&1; unmanaged; }
-    [ -f "$fonts_stamp" ] || substitute_fonts
+    fonts_current || substitute_fonts
     wineserver -w
+    own_profile_folders
   ) 9>"$WINEPREFIX.lock"
-elif [ "${FSX_WINE_DISPLAY:-0}" = 1 ]; then
+fi
+if [ "$display" = 1 ]; then
   unmanaged  # a prefix made before; the registry reaches user.reg when its server ends
 fi
 if [ "$display" = 1 ]; then

@@ -359,6 +359,16 @@ fs::path AbsoluteDirectory(const std::string& dir) {
 
 std::string PathOptionsUsageNote() { return {}; }
 
+std::string DataFolder(const std::function<std::optional<std::string>(const char* name)>& env) {
+    if (auto data = env("XDG_DATA_HOME"); data && !data->empty()) return *data + "/fsexport/";
+    return env("HOME").value_or("") + "/.local/share/fsexport/";
+}
+
+DefaultFolderNames DefaultFolderUsage() {
+    return {"${XDG_DATA_HOME:-~/.local/share}/fsexport/", "${XDG_CONFIG_HOME:-~/.config}/fsexport/",
+            "${XDG_DOCUMENTS_DIR:-~/Documents}"};
+}
+
 std::optional<DriveMapping> ParseDriveOption(std::string_view entry, std::string& error) {
     const std::string quoted = "\"" + std::string(entry) + "\"";
     if (entry.size() < 2 || entry[1] != '=') {

@@ -30,4 +30,10 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& why
 
 bool StandardInputIsTerminal() { return ::isatty(0) != 0; }
 
+bool StandardInputCanHoldScript() {
+    struct stat st {};
+    return ::fstat(0, &st) == 0 &&
+           (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
 }  // namespace fsx::platform

@@ -258,6 +258,13 @@ bool ProcessRuns(std::uint32_t id) {
 }
 bool IsTerminal(int descriptor) { return ::_isatty(descriptor) != 0; }
 
+bool StandardInputIsFileOrPipe() {
+    HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (in == nullptr || in == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = ::GetFileType(in);
+    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+}
+
 namespace {
 HWND Window(Handle window) { return static_cast<HWND>(window); }
 }  // namespace

@@ -139,6 +139,23 @@ std::uint32_t ProcessId();
 // rights counts as running).
 bool ProcessRuns(std::uint32_t id);
 bool IsTerminal(int descriptor);
+// The process's standard input handle is a disk file or a pipe (not missing, not a console or
+// another character device).
+bool StandardInputIsFileOrPipe();
+
+// The runtime's descriptor (1 standard output, 2 standard error) has a handle of a kind the system
+// knows (a file, a pipe, a character device or console), so that writes can reach something.
+bool DescriptorWrites(int descriptor);
+// The console of the process that started this one (AttachConsole(ATTACH_PARENT_PROCESS); one the
+// process was already given serves as well): the runtime's standard output and/or error, as
+// asked, are led onto it until EndConsoleOutput. Their UTF-8 text is written to the console as
+// characters (WriteConsoleW), whatever its code page. While attached this way, Ctrl+C and
+// Ctrl+Break in that console are not the program's: the console was not its own before. False
+// when there is no such console (started from the desktop, or by a program without one).
+bool LeadToParentConsole(bool output, bool error);
+// Flushes the led streams and waits until what they held is on the console; nothing when no stream
+// was led.
+void EndConsoleOutput();
 
 // Windows, by their handles (HWND). IsWindow is false for a handle that names no window.
 bool IsWindow(Handle window);

@@ -50,6 +50,13 @@ std::string WithBackslash(std::string folder) {
     return folder;
 }
 
+// fsexport\ in the application-data folder (code page 932), empty when the system names none:
+// the settings folder and the default store's folder.
+std::string ProgramDataFolder() {
+    const std::string appData = win32::FolderPath(win32::kAppData).value_or("");
+    return appData.empty() ? std::string() : WithBackslash(appData) + "fsexport\\";
+}
+
 }  // namespace
 
 PathMapping::PathMapping() { AdoptProcessDirectory(); }
@@ -145,10 +152,7 @@ std::string PathMapping::TempFolder() const {
 std::string PathMapping::DocumentsFolder() const {
     return WithBackslash(win32::FolderPath(win32::kPersonal).value_or(""));
 }
-std::string PathMapping::ConfigFolder() const {
-    std::string appData = win32::FolderPath(win32::kAppData).value_or("");
-    return appData.empty() ? std::string() : WithBackslash(appData) + "fsexport\\";
-}
+std::string PathMapping::ConfigFolder() const { return ProgramDataFolder(); }
 
 std::string PathMapping::ProgramPath() const {
     if (!program_.empty()) return ToWindows(program_).value_or("");
@@ -158,6 +162,18 @@ std::string PathMapping::ProgramPath() const {
 std::string PathOptionsUsageNote() {
     return "                                   (neither exists on Windows: paths name the real\n"
            "                                   drives and shares)\n";
+}
+
+std::string DataFolder(const std::function<std::optional<std::string>(const char* name)>&) {
+    try {
+        return cp932::ToUtf8(ProgramDataFolder());
+    } catch (const cp932::ConversionError&) {
+        return {};
+    }
+}
+
+DefaultFolderNames DefaultFolderUsage() {
+    return {"%APPDATA%\\fsexport\\", "%APPDATA%\\fsexport\\", "the user's Documents folder"};
 }
 
 std::optional<DriveMapping> ParseDriveOption(std::string_view, std::string& error) {

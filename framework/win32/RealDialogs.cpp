@@ -10,7 +10,10 @@
 #include "framework/DialogManager.h"
 #include "framework/DialogTemplateEx.h"
 #include "framework/KeyState.h"
+#include "framework/Session.h"
 #include "framework/WindowModel.h"
+#include "framework/cp932/Cp932.h"
+#include "framework/cp932/Cp932Steps.h"
 #include "framework/win32/Api.h"
 #include "framework/win32/WindowApi.h"
 
@@ -50,6 +53,18 @@ constexpr std::chrono::milliseconds kFrame{16};
 std::uintptr_t Units(const std::string& text, std::size_t bytes) {
     return Utf16FromCp932(std::string_view(text).substr(0, bytes)).size();
 }
+
+// The byte offset of the first characters of a code page 932 text (each is one UTF-16 unit).
+std::size_t BytesOfCharacters(const std::string& text, std::size_t characters) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < characters && at < text.size(); ++n)
+        at += cp932::CharLength(text, at);
+    return std::min(at, text.size());
+}
+
+// While a person sits at the real windows, the waiting dialog looks for their input this often
+// when nothing comes (any message ends the wait at once).
+constexpr std::uint32_t kPersonWaitMs = 200;
 
 class RealDialogs;
 RealDialogs* current = nullptr;  // the innermost session's real windows
@@ -108,11 +123,14 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
         RealDialog* real = Find(dialog);
         if (real == nullptr) return;
         real->dirty = true;
-        // Showing and hiding happen at once, the rest when the windows are seen next. An ended
-        // dialog is about to be destroyed (a modal one as soon as its loop returns): it is hidden
-        // at the next look, or destroyed before that. (Under Wine without a window manager, hiding
-        // a shown window waits two seconds for the manager; destroying it does not.)
-        if (real->frame.visible != dialog.Visible() && !dialog.Ended()) Sync(dialog, *real);
+        // Showing and hiding happen at once, the rest when the windows are seen next. A modal
+        // dialog ended in its own loop is destroyed as soon as the loop returns: it is hidden at
+        // the next look, or destroyed before that. (Under Wine without a window manager, hiding
+        // a shown window waits two seconds for the manager; destroying it does not.) A modeless
+        // one (the progress window) stays until its object goes, so it is hidden now: what
+        // comes next (the completion notice) is not shown over it.
+        const bool destroyedSoon = dialog.Ended() && windows_.WaitingDialog() == &dialog;
+        if (real->frame.visible != dialog.Visible() && !destroyedSoon) Sync(dialog, *real);
     }
 
     void ProgressMessage(Control& bar, UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -145,8 +163,18 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
             PaintBars(real);
         }
         RealDialog* real = Find(waiting);
-        fsx::win32::PumpMessages(real != nullptr ? real->window : nullptr, &RealDialogs::DropInput,
+        fsx::win32::PumpMessages(real != nullptr ? real->window : nullptr,
+                                 Person() ? &RealDialogs::PersonInput : &RealDialogs::DropInput,
                                  this, false);
+    }
+
+    bool WaitForPerson(DialogWindow& waiting) override {
+        RealDialog* real = Find(waiting);
+        if (real == nullptr || !real->frame.visible || !fsx::win32::IsWindowOf(real->window))
+            return false;
+        if (real->dirty) Sync(waiting, *real);
+        fsx::win32::WaitForMessage(kPersonWaitMs);
+        return fsx::win32::PumpMessages(real->window, &RealDialogs::PersonInput, this, false);
     }
 
     // A text set into an edit goes in as a paste over its whole text (EM_SETSEL, EM_REPLACESEL);
@@ -158,6 +186,7 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
         if (input.kind == Input::Kind::Close) return Close(dialog);
         if (input.kind == Input::Kind::Focus) return Focus(dialog, input);
         if (input.kind == Input::Kind::Key) return Key(dialog, input);
+        if (input.kind == Input::Kind::Type) return Type(dialog, input);
         if (input.kind != Input::Kind::SetText) return false;
         RealDialog* real = Find(dialog);
         Control* c = dialog.FindControl(input.control);
@@ -178,6 +207,70 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
         windows_.SetSelection(*c, 0, c->Text().size());
         windows_.ReplaceSelection(*c, held);
         return true;
+    }
+
+    // Text typed into the focused edit: each character goes to the dialog's key filter (as
+    // WM_CHAR), then to the real edit, whose rules (its limit, digits only) take it or not; the
+    // model takes what the edit then holds, held to its limit in bytes. Typing into anything
+    // but an edit (mnemonics), and what the model refuses, are left to the model.
+    bool Type(DialogWindow& dialog, const Input& input) {
+        RealDialog* real = Find(dialog);
+        Control* edit = dialog.Focus();
+        if (real == nullptr || edit == nullptr || !edit->Enabled() ||
+            edit->Kind() != ControlKind::Edit)
+            return false;
+        const HWND dh = dialog.Handle();
+        const std::string& t = input.text;
+        for (std::size_t i = 0; i < t.size();) {
+            if (windows_.FindDialog(dh) != &dialog || dialog.Ended()) return true;
+            edit = dialog.Focus();
+            if (edit == nullptr || !edit->Enabled() || edit->Kind() != ControlKind::Edit) {
+                // The key filter moved the focus off the edit: the rest as the model types it.
+                Input rest = input;
+                rest.text = t.substr(i);
+                DialogManager(windows_).Apply(dialog, rest);
+                return true;
+            }
+            if (real->dirty) Sync(dialog, *real);
+            const std::size_t n = cp932::CharLength(t, i);
+            const std::string character = t.substr(i, n);
+            unsigned code = static_cast<unsigned char>(t[i]);
+            if (n == 2) code = (code << 8) | static_cast<unsigned char>(t[i + 1]);
+            i += n;
+            if (windows_.FilterMessage(dialog, WM_CHAR, code, edit->Handle())) continue;
+            const std::size_t index = dialog.IndexOf(*edit);
+            const std::u16string unit = Utf16FromCp932(character);
+            if (unit.empty()) continue;
+            fsx::win32::Send(real->controls[index], WM_CHAR, unit[0], 1);
+            TakeEditText(*edit, real->controls[index], real->shown[index]);
+        }
+        if (windows_.FindDialog(dh) == &dialog && real->dirty) Sync(dialog, *real);
+        return true;
+    }
+
+    // The model takes what the real edit holds now: the part that changed (between what the two
+    // texts begin and end with) replaces the model's, held to its limit in bytes. Until the real
+    // windows are next brought in line, what the real edit shows is known.
+    void TakeEditText(Control& edit, Window w, Shown& shown) {
+        const std::u16string now = fsx::win32::GetText(w);
+        const std::string held = fsx::win32::Cp932FromUtf16(now);
+        shown.text = held;
+        shown.selStart = shown.selEnd = SIZE_MAX;
+        const std::string& old = edit.Text();
+        if (held == old) return;
+        const std::u16string before = Utf16FromCp932(old);
+        std::size_t prefix = 0;
+        while (prefix < before.size() && prefix < now.size() && before[prefix] == now[prefix])
+            ++prefix;
+        std::size_t suffix = 0;
+        while (suffix < before.size() - prefix && suffix < now.size() - prefix &&
+               before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+            ++suffix;
+        const std::size_t start = BytesOfCharacters(old, prefix);
+        const std::size_t end = BytesOfCharacters(old, before.size() - suffix);
+        const std::size_t from = BytesOfCharacters(held, prefix);
+        const std::size_t to = BytesOfCharacters(held, now.size() - suffix);
+        windows_.ReplaceText(edit, start, end, std::string_view(held).substr(from, to - from));
     }
 
     // A click on a button, after the key filter has seen it: BM_CLICK on the real button, whose
@@ -330,7 +423,51 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
                 return true;
             }
         }
+        if (!syncing_ && (message == WM_COMMAND || message == WM_CLOSE) && Person())
+            return PersonNotice(w, message, wParam, lParam);
         return false;
+    }
+
+    // What the real dialog tells of a person's doing becomes the model's: a changed edit text,
+    // a clicked button (a click, Space or a mnemonic: the model's click; Enter or Esc that the
+    // dialog manager turned into the button's command: the command), a command, the close box.
+    bool PersonNotice(Window w, std::uint32_t message, std::uintptr_t wParam,
+                      std::intptr_t lParam) {
+        DialogWindow* dialog = nullptr;
+        RealDialog* real = nullptr;
+        for (auto& [model, r] : dialogs_)
+            if (r.window == w) {
+                dialog = const_cast<DialogWindow*>(model);
+                real = &r;
+            }
+        if (dialog == nullptr || dialog != windows_.WaitingDialog() || dialog->Ended())
+            return false;
+        if (message == WM_CLOSE) {
+            ++acted_;
+            if (dialog->HasCloseBox()) windows_.Send(dialog->Handle(), WM_CLOSE, 0, 0);
+            return true;
+        }
+        const auto from = reinterpret_cast<Window>(lParam);
+        Control* c = from != nullptr ? ControlOf(*dialog, *real, from) : nullptr;
+        const unsigned code = HIWORD(wParam);
+        if (c != nullptr && c->Kind() == ControlKind::Edit) {
+            if (code == EN_CHANGE) {
+                const std::size_t index = dialog->IndexOf(*c);
+                TakeEditText(*c, real->controls[index], real->shown[index]);
+            }
+            return true;
+        }
+        if (code != BN_CLICKED) return true;
+        ++acted_;
+        const bool byKey = personMessage_ != nullptr &&
+                           fsx::win32::IsKeyDown(personMessage_->message) &&
+                           (personMessage_->wParam == static_cast<std::uintptr_t>(VK_RETURN) ||
+                            personMessage_->wParam == static_cast<std::uintptr_t>(VK_ESCAPE));
+        if (c != nullptr && c->IsButton() && c->Enabled() && !byKey)
+            windows_.Click(*c);
+        else
+            windows_.Command(*dialog, static_cast<int>(LOWORD(wParam)));
+        return true;
     }
 
     // The checks of the real radio buttons, in the model's order (false for other controls).
@@ -365,10 +502,143 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
         return window;
     }
 
+    // The real window of a dialog goes onto parent (back to the desktop when null), its frame
+    // at the template's position in the parent's client area: it was made without a parent, in
+    // screen coordinates, which would otherwise count from the new parent's client area (a
+    // child) or stay where the screen has them (owned, under Wine).
+    bool Reparent(HWND window, Window parent) {
+        for (const auto& [model, real] : dialogs_) {
+            if (model->Handle() != window) continue;
+            if (!fsx::win32::SetParent(real.window, parent)) return false;
+            return fsx::win32::PlaceDialog(real.window, model->Template().x, model->Template().y);
+        }
+        return false;
+    }
+
   private:
     RealDialog* Find(const DialogWindow& dialog) {
         auto it = dialogs_.find(&dialog);
         return it == dialogs_.end() ? nullptr : &it->second;
+    }
+
+    bool Person() const { return windows_.GetSession().Person().PersonAtRealWindows(); }
+
+    static Control* ControlOf(const DialogWindow& dialog, const RealDialog& real, Window w) {
+        for (std::size_t i = 0; i < real.controls.size(); ++i)
+            if (fsx::win32::IsSelfOrChild(real.controls[i], w)) return dialog.Controls()[i].get();
+        return nullptr;
+    }
+
+    // A person's key, character or mouse button on the real windows, as the Windows framework's
+    // modal loop takes it: the dialog's key filter first (keys, characters and the left button,
+    // as the model's dialog manager gives them to it), then the system's dialog manager
+    // (IsDialogMessage) and the real control. The model takes what came of it (PersonNotice, the
+    // focus and the selection), and the real windows then show the model's state. Input to
+    // another than the waiting dialog is dropped; that of windows that are not the program's
+    // dialogs (a real box, the save dialog) goes its way.
+    static bool PersonInput(void* context, const fsx::win32::QueuedMessage& m) {
+        if (!fsx::win32::IsInputMessage(m.message)) return false;
+        return static_cast<RealDialogs*>(context)->TakePersonInput(m);
+    }
+
+    bool TakePersonInput(const fsx::win32::QueuedMessage& m) {
+        DialogWindow* dialog = nullptr;
+        RealDialog* real = nullptr;
+        for (auto& [model, r] : dialogs_)
+            if (fsx::win32::IsSelfOrChild(r.window, m.window)) {
+                dialog = const_cast<DialogWindow*>(model);
+                real = &r;
+            }
+        if (dialog == nullptr) return false;
+        if (dialog != windows_.WaitingDialog() || dialog->Ended() || !dialog->Visible())
+            return true;
+        const HWND dh = dialog->Handle();
+        if (real->dirty) Sync(*dialog, *real);
+        const Control* target = ControlOf(*dialog, *real, m.window);
+        const bool key = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+        const bool character = m.message == WM_CHAR || m.message == WM_SYSCHAR;
+        if (key || character || m.message == WM_LBUTTONDOWN) {
+            KeyStroke held;
+            held.key = key ? static_cast<int>(m.wParam) : 0;
+            held.shift = fsx::win32::KeyIsDown(VK_SHIFT);
+            held.ctrl = fsx::win32::KeyIsDown(VK_CONTROL);
+            held.alt = fsx::win32::KeyIsDown(VK_MENU);
+            WPARAM wParam = m.wParam;
+            if (character) {
+                // The dialog's filter reads characters in code page 932.
+                const std::string bytes =
+                    fsx::win32::Cp932FromUtf16(std::u16string(1, static_cast<char16_t>(m.wParam)));
+                wParam = bytes.size() == 2 ? (static_cast<unsigned char>(bytes[0]) << 8) |
+                                                 static_cast<unsigned char>(bytes[1])
+                         : bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
+                                             : '?';
+            }
+            windows_.SetHeldModifiers(&held);
+            const bool consumed = windows_.FilterMessage(*dialog, m.message, wParam,
+                                                         target != nullptr ? target->Handle() : dh);
+            windows_.SetHeldModifiers(nullptr);
+            if (consumed) {
+                AfterPerson(dh, false, false);
+                return true;
+            }
+            if (windows_.FindDialog(dh) != dialog || dialog->Ended()) return true;
+            if (real->dirty) Sync(*dialog, *real);
+        }
+        const fsx::win32::QueuedMessage* outer = personMessage_;
+        personMessage_ = &m;
+        const unsigned actedBefore = acted_;
+        fsx::win32::DeliverToDialog(real->window, m);
+        personMessage_ = outer;
+        // A command or click that the program acted on may have moved the focus (and shown a
+        // box, after which the system gives the real focus back where it was): then the
+        // model's focus stands.
+        AfterPerson(dh, acted_ == actedBefore, fsx::win32::IsMouseButton(m.message));
+        return true;
+    }
+
+    // After a person's message: where the real dialog manager or control put the focus and the
+    // focused edit's selection, the model puts them too (byReal); then the real windows show the
+    // model, which the program may have changed meanwhile.
+    void AfterPerson(HWND dh, bool byReal, bool byMouse) {
+        DialogWindow* dialog = windows_.FindDialog(dh);
+        if (dialog == nullptr || dialog->Ended()) return;
+        RealDialog* real = Find(*dialog);
+        if (real == nullptr) return;
+        const Window focused = fsx::win32::FocusedWindow();
+        Control* c = ControlOf(*dialog, *real, focused);
+        if (byReal && c != nullptr && c != dialog->Focus() && c->CanTakeFocus()) {
+            real->focus = c;
+            windows_.FocusControl(*c, byMouse ? FocusHow::Mouse : FocusHow::Keyboard);
+        }
+        if (byReal && c != nullptr && c == dialog->Focus() && c->Kind() == ControlKind::Edit) {
+            const std::size_t index = dialog->IndexOf(*c);
+            Shown& shown = real->shown[index];
+            if (fsx::win32::Cp932FromUtf16(fsx::win32::GetText(focused)) == c->Text()) {
+                std::size_t start = 0, end = 0;
+                fsx::win32::GetEditSelection(focused, start, end);
+                const std::size_t a = BytesOfCharacters(c->Text(), start),
+                                  e = BytesOfCharacters(c->Text(), end);
+                if (a != c->SelectionStart() || e != c->SelectionEnd()) {
+                    // A selection made backwards keeps its caret at the start.
+                    const bool caretAtStart = a != e && a < c->SelectionStart();
+                    windows_.SetSelection(*c, caretAtStart ? e : a, caretAtStart ? a : e);
+                }
+                shown.text = c->Text();
+                shown.selStart = c->SelectionStart();
+                shown.selEnd = c->SelectionEnd();
+            }
+        }
+        if (windows_.FindDialog(dh) != dialog || dialog->Ended()) return;
+        if (real->dirty) Sync(*dialog, *real);
+        // The system may have moved the real focus (a box closing gives it back where it was):
+        // the model's stands.
+        const Control* focus = dialog->Focus();
+        if (!byReal && focus != nullptr && dialog->Visible() &&
+            fsx::win32::IsSelfOrChild(real->window, fsx::win32::FocusedWindow()) &&
+            ControlOf(*dialog, *real, fsx::win32::FocusedWindow()) != focus) {
+            real->focus = nullptr;
+            Sync(*dialog, *real);
+        }
     }
 
     // The script plays the person and the model holds what the dialogs show: keys and clicks that
@@ -387,6 +657,14 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
     }
 
     void Sync(const DialogWindow& dialog, RealDialog& real) {
+        // What the real controls tell of the changes made here is no one's doing.
+        const bool outer = syncing_;
+        syncing_ = true;
+        SyncWindows(dialog, real);
+        syncing_ = outer;
+    }
+
+    void SyncWindows(const DialogWindow& dialog, RealDialog& real) {
         real.dirty = false;
         const auto& controls = dialog.Controls();
         for (std::size_t i = 0; i < controls.size(); ++i)
@@ -482,6 +760,9 @@ class RealDialogs final : public WindowBackend, private fsx::win32::DialogListen
     DialogWindow* closing_ = nullptr;  // the dialog that SC_CLOSE is closing
     const Input* pressing_ = nullptr;  // the key on its way to pressingDialog_
     DialogWindow* pressingDialog_ = nullptr;
+    const fsx::win32::QueuedMessage* personMessage_ = nullptr;  // the person's, being delivered
+    bool syncing_ = false;
+    unsigned acted_ = 0;  // commands, clicks and closes of a person that the model carried out
     std::chrono::steady_clock::time_point lastFrame_{};
     std::chrono::steady_clock::duration frameGap_ = kFrame;
 };
@@ -493,5 +774,9 @@ std::unique_ptr<WindowBackend> MakeRealDialogs(WindowSystem& windows) {
 }
 
 void* RealWindowOf(HWND window) { return current != nullptr ? current->RealOf(window) : window; }
+
+bool ReparentRealDialog(HWND dialog, void* parent) {
+    return current != nullptr && current->Reparent(dialog, parent);
+}
 
 }  // namespace fsx::framework::win32

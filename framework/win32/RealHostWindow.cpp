@@ -2,6 +2,7 @@
 
 #include "framework/HostWindow.h"
 #include "framework/win32/Api.h"
+#include "framework/win32/RealDialogs.h"
 
 namespace fsx::framework::win32 {
 
@@ -18,13 +19,11 @@ class RealHostWindowCalls final : public HostWindowCalls {
         if (fsx::win32::IsWindow(Real(host))) fsx::win32::SetForegroundWindow(Real(host));
     }
     void SetParent(HWND child, HWND parent) override {
-        // Only a real window of this program moves (the model's windows have no real one),
-        // and only onto a real window or back to the desktop.
-        if (!fsx::win32::IsWindow(Real(child)) ||
-            fsx::win32::WindowProcess(Real(child)) != fsx::win32::ProcessId())
-            return;
+        // The child is a dialog of the window model: what moves is the real window that shows
+        // it (none with --windows model), and only onto a real window or back to the desktop.
+        // The model's handle itself is a number of the model's, never taken for a real window.
         if (parent != nullptr && !fsx::win32::IsWindow(Real(parent))) return;
-        fsx::win32::SetParent(Real(child), Real(parent));
+        ReparentRealDialog(child, Real(parent));
     }
     bool Post(HWND host, UINT message, WPARAM wParam, LPARAM lParam) override {
         if (!fsx::win32::IsWindow(Real(host))) return true;

@@ -48,4 +48,6 @@ bool ReadScriptFile(const std::string& utf8, std::string& text, std::string& why
 
 bool StandardInputIsTerminal() { return win32::IsTerminal(0); }
 
+bool StandardInputCanHoldScript() { return win32::StandardInputIsFileOrPipe(); }
+
 }  // namespace fsx::platform

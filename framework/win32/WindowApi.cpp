@@ -5,6 +5,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <map>
 
 namespace fsx::win32 {
@@ -146,6 +147,18 @@ Window SetFocusTo(Window w) { return SetFocus(H(w)); }
 
 bool UpdateWindowOf(Window w) { return UpdateWindow(H(w)) != FALSE; }
 
+bool PlaceDialog(Window w, int x, int y) {
+    RECT units{x, y, x, y};
+    if (!MapDialogRect(H(w), &units)) return false;
+    POINT at{units.left, units.top};
+    const HWND parent = GetAncestor(H(w), GA_PARENT);
+    if (parent == nullptr || parent == GetDesktopWindow()) {
+        if (HWND owner = GetWindow(H(w), GW_OWNER)) ClientToScreen(owner, &at);
+    }
+    return SetWindowPos(H(w), nullptr, at.x, at.y, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+}
+
 std::intptr_t Send(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     return SendMessageW(H(w), message, wParam, lParam);
 }
@@ -160,13 +173,29 @@ bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait)
             if (m.message == WM_QUIT) return false;
         }
         have = false;
-        QueuedMessage q{m.hwnd, m.message, m.wParam, m.lParam};
+        QueuedMessage q{m.hwnd, m.message, m.wParam, m.lParam, &m};
         if (filter != nullptr && filter(context, q)) continue;
-        if (dialog != nullptr && IsWindow(H(dialog)) && IsDialogMessageW(H(dialog), &m)) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
+        DeliverToDialog(dialog, q);
     }
 }
+
+void DeliverToDialog(Window dialog, const QueuedMessage& message) {
+    MSG m = *static_cast<const MSG*>(message.native);
+    if (dialog != nullptr && IsWindow(H(dialog)) && IsDialogMessageW(H(dialog), &m)) return;
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+}
+
+Window FocusedWindow() { return GetFocus(); }
+
+void GetEditSelection(Window edit, std::size_t& start, std::size_t& end) {
+    DWORD s = 0, e = 0;
+    SendMessageW(H(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    start = std::min(s, e);
+    end = std::max(s, e);
+}
+
+bool KeyIsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 bool HasStyle(Window w, std::uint32_t bits) {
     return (static_cast<std::uint32_t>(GetWindowLongW(H(w), GWL_STYLE)) & bits) == bits;
@@ -217,6 +246,10 @@ bool IsKeyDown(std::uint32_t message) { return message == WM_KEYDOWN || message 
 bool IsInputMessage(std::uint32_t message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
            (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK) || message == WM_IME_CHAR;
+}
+
+bool IsMouseButton(std::uint32_t message) {
+    return message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK;
 }
 
 bool IsSelfOrChild(Window parent, Window w) {

@@ -41,6 +41,13 @@ bool EnableWindowOf(Window w, bool enable);
 bool ShowWindowOf(Window w, bool show);
 Window SetFocusTo(Window w);
 bool UpdateWindowOf(Window w);
+// Places the dialog w with the top left of its frame at x, y dialog units (its own,
+// MapDialogRect) from the top left of the client area of the window it stands on: its parent
+// when it is a child (SetParent), else its owner, else the screen. A window re-parented or
+// given an owner after it was made keeps its numbers, which then count from the new parent's
+// client area (a child) or stay screen coordinates (owned). The frame, not the client area,
+// goes there, so that a child stands whole within its parent, which clips it.
+bool PlaceDialog(Window w, int x, int y);
 std::intptr_t Send(Window w, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 // A progress bar paints itself at once within PBM_SETPOS and PBM_DELTAPOS (UpdateWindow in the
 // control); under Wine such a paint costs several milliseconds, whatever it paints. A window
@@ -59,12 +66,25 @@ struct QueuedMessage {
     std::uint32_t message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
+    const void* native = nullptr;  // the system's MSG, for DeliverToDialog
 };
 // Runs the thread's messages until the queue is empty: each first through filter (true:
 // consumed), then IsDialogMessageW of dialog (when not null), else translated and dispatched.
 // With wait, waits for one message first. Answers false when WM_QUIT came.
 using MessageFilter = bool (*)(void* context, const QueuedMessage& message);
 bool PumpMessages(Window dialog, MessageFilter filter, void* context, bool wait);
+
+// What the loop does with a message that its filter let through: IsDialogMessageW of dialog
+// (when not null), else translated and dispatched. Only within a MessageFilter, for the message
+// it was given.
+void DeliverToDialog(Window dialog, const QueuedMessage& message);
+
+// The window that has the keyboard focus in this thread, or null.
+Window FocusedWindow();
+// The edit's selection in UTF-16 units (EM_GETSEL), start before end.
+void GetEditSelection(Window edit, std::size_t& start, std::size_t& end);
+// Whether the key was down when the message being handled was sent (GetKeyState).
+bool KeyIsDown(int virtualKey);
 
 // Whether the window's style has the bits; sets or clears them.
 bool HasStyle(Window w, std::uint32_t bits);
@@ -87,6 +107,8 @@ bool IsKeyDown(std::uint32_t message);
 
 // A keyboard or mouse-button message (keys, characters, clicks in a client area).
 bool IsInputMessage(std::uint32_t message);
+// A mouse button pressed, released or double-clicked in a client area.
+bool IsMouseButton(std::uint32_t message);
 // w is parent or one of its descendants.
 bool IsSelfOrChild(Window parent, Window w);
 

@@ -7,6 +7,10 @@ leave in their work folders (the reports among them) is equal byte for byte.
   compare_windows.py --bin DIR --store-tool EXE --wine RUNNER --wine-prefix DIR
                      --display-prefix DIR SCENARIO
 
+With --person DRIVER, the real windows' run has no script: the driver plays the scenario's
+person steps there as a person would (run_scenario.py --person), and the script's story on the
+window model is what the person's must equal.
+
 The runs are those of run_scenario.py (--keep), which this script calls for each mode; the
 real windows run on a virtual display (FSX_WINE_DISPLAY=1) in the prefix given by
 --display-prefix, since a Wine session draws on the display of the program that began it.
@@ -29,6 +33,8 @@ def play(args, windows):
     cmd = [sys.executable, os.path.join(HERE, "run_scenario.py"), "--keep", "--bin", args.bin,
            "--store-tool", args.store_tool, "--wine", args.wine, "--wine-prefix", prefix,
            "--windows", windows, args.scenario]
+    if windows == "real" and args.person:
+        cmd[-1:-1] = ["--person", args.person]
     env = dict(os.environ)
     if windows == "real":
         env["FSX_WINE_DISPLAY"] = "1"
@@ -95,6 +101,7 @@ def main():
     ap.add_argument("--wine", required=True)
     ap.add_argument("--wine-prefix", required=True)
     ap.add_argument("--display-prefix", required=True)
+    ap.add_argument("--person", help="the person driver that plays the real windows' run")
     ap.add_argument("scenario")
     args = ap.parse_args()
     model, failures, status = play(args, "model")

@@ -29,6 +29,9 @@ A scenario is data (scenarios/NAME.json):
   options       further program options, e.g. ["--drive", "O=$WORK/out"]
   script        the script's lines
   script_file   instead of script: a script file of the repository (path from its root)
+  script_on_stdin
+                true: the script comes through a pipe on standard input, with neither --ui
+                nor --script given (the front end is the one the program picks)
   terminal      instead of a script, the terminal front end in a pseudo-terminal of 100 x 30:
                 keys: what is typed once the dialog stands on the screen ("F12", "Enter",
                   "Esc", or text);
@@ -66,7 +69,12 @@ A scenario is data (scenarios/NAME.json):
                 must hang together (every accounting check holds) where the store is a real
                 company: in scenarios with report_checks, or with "figures_hold": true. The
                 minimal stores of the other scenarios (one cash account, say) do not balance.
+  store_option  false: the program is started without --store, so that it reads its default
+                store (the store is then not imported)
   per_edition   edition -> a dictionary merged into the scenario for that edition
+  per_platform  "posix" or "windows" -> a dictionary merged into the scenario (before
+                per_edition), or into one of its runs, on that platform: where Windows answers
+                otherwise, or the same failure is made otherwise there
   runs          several starts of the program in one work folder, one after the other: each
                 entry is merged into the scenario for its run (files, store, args, script,
                 expect ...); settings and files stay from one run to the next
@@ -84,7 +92,17 @@ With --host-window HOST as well, the program is started by that host program
 of the scenario's host fields (its args), goes on the program's command line. The scenario's
 window number stands for the real handle in the expectations, and the host's log must show
 what the transcript says was done to the host's window: disabled and enabled again, brought to
-the foreground, the result posted with the same wParam and lParam.
+the foreground, the result posted with the same wParam and lParam. With real windows the
+dialogs that the transcript puts on the host's window must have stood on it (its child, or
+owned by it under Wine), one re-parented onto it within its client area; with the window
+model no window of the program may.
+
+With --person DRIVER as well (real windows), nobody plays the script: the program is started
+as the host starts it (no script, no standard input, --windows and --ui left to their
+defaults) by that driver (fsx-person-driver), which works through the scenario's "person"
+steps as a person at the real windows would (waits for windows, keys, typing, mouse clicks);
+the transcript goes to its file as before. compare_windows.py --person plays the scenario's
+script on the window model beside it.
 
 Texts may use $EDITION (the executable's name), $PRODUCT (its product text), $WORK (the
 scenario's work folder) and $WINWORK (the same in Windows form, on Z:).
@@ -216,13 +234,19 @@ def contains(actual, expected):
     return actual == expected and type(actual) is type(expected)
 
 
+def for_platform(scenario):
+    """The scenario, or one of its runs, with its part for this platform merged in."""
+    return merge(scenario, scenario.get("per_platform", {}).get("windows" if WINE else "posix", {}))
+
+
 def run_edition(scenario, edition, bin_dir, store_tool, keep, check_tool=None):
     work = tempfile.mkdtemp(prefix="fsx-e2e-")
     try:
         names = {"EDITION": edition, "PRODUCT": PRODUCTS[edition],
                  "WINWORK": "Z:" + work.replace("/", "\\"), "WORK": work}
-        base = substitute(merge(scenario, scenario.get("per_edition", {}).get(edition, {})), names)
-        runs = base.pop("runs", [{}])
+        base = for_platform(scenario)
+        base = substitute(merge(base, base.get("per_edition", {}).get(edition, {})), names)
+        runs = [for_platform(run) for run in base.pop("runs", [{}])]
         os.makedirs(os.path.join(work, "home", "Documents"))
         os.makedirs(os.path.join(work, "tmp"))
         failures = []
@@ -322,7 +346,8 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
             os.remove(path)
         os.symlink(text, path)
 
-    store = sc.get("store", "small")
+    store_option = sc.get("store_option", True)
+    store = sc.get("store", "small") if store_option else None
     names = sc.get("names", {})
     db = os.path.join(work, names.get("store", f"company{n}.db"))
     if store is None:
@@ -369,16 +394,26 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
         options, drives = wine_drives(options)
         env.pop("LANG")
         env["FSX_WINEPREFIX"] = WINE["prefix"]
-        cmd = [WINE["runner"], exe, "--store", windows_path(db), "--ui", "script", "--script",
-               windows_path(script), "--transcript", windows_path(transcript),
-               "--windows", WINE["windows"]]
-        if WINE.get("host"):
+        store_args = ["--store", windows_path(db)] if store_option else []
+        front = ([] if sc.get("script_on_stdin")
+                 else ["--ui", "script", "--script", windows_path(script)])
+        cmd = [WINE["runner"], exe] + store_args + front + [
+            "--transcript", windows_path(transcript), "--windows", WINE["windows"]]
+        if WINE.get("person"):
+            steps = os.path.join(work, "tmp", f"person{n}.txt")
+            with open(steps, "w", encoding="utf-8") as f:
+                f.write("".join(line + "\n" for line in sc.get("person", [])))
+            env["FSX_WINE_DISPLAY"] = "1"
+            cmd = [WINE["runner"], WINE["person"], "--steps", windows_path(steps), "--",
+                   windows_path(exe)] + store_args + ["--transcript", windows_path(transcript)]
+        elif WINE.get("host"):
             host_number, host_cmd = host_window_command(sc.get("args", []), work, n)
             env["FSX_WINE_DISPLAY"] = "1"
             cmd[1:2] = host_cmd + [windows_path(exe)]
     else:
-        front = (["--ui", "tty"] if "terminal" in sc else ["--ui", "script", "--script", script])
-        cmd = [exe, "--store", db] + front + ["--transcript", transcript]
+        front = (["--ui", "tty"] if "terminal" in sc
+                 else [] if sc.get("script_on_stdin") else ["--ui", "script", "--script", script])
+        cmd = [exe] + (["--store", db] if store_option else []) + front + ["--transcript", transcript]
     cmd += options + ["--"] + ([] if WINE.get("host") else sc.get("args", []))
     before = xml_files(work)
     if "terminal" in sc:
@@ -388,8 +423,17 @@ def run_once(sc, edition, bin_dir, store_tool, work, n, check_tool=None):
     else:
         map_wine_drives(drives)
         try:
-            proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
-                                  stdin=subprocess.DEVNULL)
+            if sc.get("script_on_stdin"):
+                with open(script, "rb") as f:
+                    data = f.read()
+                # A program that took no script from the pipe would wait for a person.
+                proc = subprocess.run(cmd, capture_output=True, env=env, cwd=work, input=data,
+                                      timeout=DEADLINE)
+                proc.stdout = proc.stdout.decode("utf-8", "replace")
+                proc.stderr = proc.stderr.decode("utf-8", "replace")
+            else:
+                proc = subprocess.run(cmd, capture_output=True, text=True, env=env, cwd=work,
+                                      stdin=subprocess.DEVNULL)
         finally:
             unmap_wine_drives(drives)
     if check_tool:
@@ -550,6 +594,46 @@ def host_window_failures(work, n, number, events, status):
             failures.append("the host's window was not brought to the foreground")
     if told and not ended["enabled"]:
         failures.append("the host's window stayed disabled")
+    # The program's windows that the transcript puts on the host's window (the conditions
+    # dialog, made on it; the progress window, re-parented onto it) stand on it for real when
+    # they are real windows; one re-parented stands whole within its client area, as a child
+    # must (it is clipped to it). The window model shows none.
+    standing = [f for f in during if f["fact"] == "component_window"]
+    if WINE.get("windows") == "real":
+        moved = {ev["window"] for ev in events
+                 if ev.get("event") == "parent" and ev.get("parent") == "host"}
+        for ev in events:
+            if ev.get("event") != "dialog" or ev.get("parent") != "host":
+                continue
+            seen = [f for f in standing if f["title"].startswith(ev["title"])]
+            if not seen:
+                failures.append(f"dialog {ev['window']} ({ev['title']}) was not seen on the "
+                                f"host's window")
+            elif ev["window"] in moved and not all(f["inside"] for f in seen):
+                failures.append(f"dialog {ev['window']} stood outside the host's client area: "
+                                f"{seen}")
+        # A dialog that the transcript ends before a message box is gone from the screen when
+        # the box comes (the progress window's Close, then the completion notice).
+        shown_at = {}
+        for i, f in enumerate(during):
+            if f["fact"] == "component_window":
+                shown_at.setdefault(f["title"], i)
+        for k, ev in enumerate(events):
+            if ev.get("event") != "messagebox" or ev.get("caption") not in shown_at:
+                continue
+            box = shown_at[ev["caption"]]
+            for end in events[:k]:
+                if end.get("event") != "end":
+                    continue
+                title = next((d["title"] for d in events[:k] if d.get("event") == "dialog"
+                              and d.get("window") == end["window"]), None)
+                windows = {f["window"] for f in standing if title and f["title"].startswith(title)}
+                hidden = {f["window"] for f in during[:box] if f["fact"] == "component_window_hidden"}
+                if windows - hidden:
+                    failures.append(f"dialog {end['window']} still stood when the box "
+                                    f"{ev['caption']} came")
+    elif standing:
+        failures.append(f"the window model showed real windows on the host's window: {standing}")
     if ended["exit"] != status:
         failures.append(f"the host saw exit status {ended['exit']}, the run ended with {status}")
     if failures:
@@ -680,6 +764,8 @@ def main():
                     help="under Wine: real windows, or the window model (the default)")
     ap.add_argument("--check-tool", help="fsexport-check, run on every report a run writes")
     ap.add_argument("--host-window", help="under Wine: start the program from this host program")
+    ap.add_argument("--person", help="under Wine, real windows: a person driver (fsx-person-driver) "
+                    "plays the scenario's person steps on a run without a script")
     ap.add_argument("--sample", help="the sample company's document (default: BIN/../sample/"
                     "company.json, where the build writes it)")
     ap.add_argument("scenario")
@@ -687,8 +773,9 @@ def main():
     global SAMPLE
     SAMPLE = args.sample or os.path.join(args.bin, "..", "sample", "company.json")
     if args.wine:
-        WINE.update(runner=args.wine, prefix=args.wine_prefix, windows=args.windows,
-                    host=args.host_window)
+        WINE.update(runner=args.wine, prefix=args.wine_prefix,
+                    windows="real" if args.person else args.windows, host=args.host_window,
+                    person=args.person)
         if args.windows == "real":
             os.environ["FSX_WINE_DISPLAY"] = "1"  # real windows need a display
     with open(args.scenario, encoding="utf-8") as f:

@@ -105,8 +105,15 @@ def lines_of(path):
         return []
 
 
-def colours(png):
+def colours(png, rect=None):
+    """The number of colours of the picture, or of its rectangle [left, top, right, bottom]."""
     pnm = subprocess.run(["pngtopnm", png], capture_output=True, check=True).stdout
+    if rect is not None:
+        left, top, right, bottom = [max(0, v) for v in rect]
+        if right <= left or bottom <= top:
+            return 0
+        pnm = subprocess.run(["pamcut", "-left", str(left), "-top", str(top), "-width", str(right - left),
+                              "-height", str(bottom - top)], input=pnm, capture_output=True).stdout
     return len(subprocess.run(["ppmhist", "-noheader"], input=pnm, capture_output=True).stdout.splitlines())
 
 
@@ -114,18 +121,19 @@ STEPS = 150  # pictures of a stepped moment
 STEP = 0.003  # seconds the run goes on between two of them
 
 
-def step_to_richest(display, proc, target, until=None):
+def step_to_richest(display, proc, target, until=None, step=STEP, where=None):
     """For a window that stands only for moments (a box that the script's timer answers within
-    tens of milliseconds): the run goes on in small steps, stopped for a picture after each,
-    and the picture with the most colours is kept (a box or dialog over the host's window).
-    Stepping ends when the next moment's line (until: file, pattern) has come."""
+    tens of milliseconds): the run goes on in small steps (step seconds), stopped for a picture
+    after each, and the picture with the most colours is kept (a box or dialog over the host's
+    window), counted within the window's rectangle when where() knows it. Stepping ends when the
+    line until (file, pattern) has come."""
     best = -1
     trial = target + ".trial.png"
     try:
         for _ in range(STEPS):
             os.killpg(proc.pid, signal.SIGSTOP)
             display.shot(trial)
-            n = colours(trial)
+            n = colours(trial, where() if where else None)
             if n > best:
                 best = n
                 os.replace(trial, target)
@@ -134,7 +142,7 @@ def step_to_richest(display, proc, target, until=None):
             os.killpg(proc.pid, signal.SIGCONT)
             if proc.poll() is not None:
                 break
-            time.sleep(STEP)
+            time.sleep(step)
     finally:
         if proc.poll() is None:
             os.killpg(proc.pid, signal.SIGCONT)
@@ -142,13 +150,16 @@ def step_to_richest(display, proc, target, until=None):
             os.remove(trial)
 
 
-def run_with_moments(display, cmd, env, cwd, moments, out, taken):
-    """Runs cmd; at each moment (file, pattern, wait, stop, name), in order, takes a shot. stop:
-    False, True (the run stopped while the picture is taken) or "step" (step_to_richest)."""
+def run_with_moments(display, cmd, env, cwd, moments, out, taken, where=None):
+    """Runs cmd; at each moment (file, pattern, wait, stop, name[, until]), in order, takes a
+    shot. stop: False, True (the run stopped while the picture is taken) or "step"
+    (step_to_richest, wait seconds a step, or STEP; until the pattern until of the same file,
+    else the next moment's line; where(name) gives the rectangle of the shot's window, or
+    None)."""
     proc = subprocess.Popen(cmd, env=env, cwd=cwd, start_new_session=True,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     try:
-        for k, (path, pattern, wait, stop, name) in enumerate(moments):
+        for k, (path, pattern, wait, stop, name, *rest) in enumerate(moments):
             end = time.monotonic() + DEADLINE
             found = False
             while time.monotonic() < end and not found:
@@ -162,7 +173,10 @@ def run_with_moments(display, cmd, env, cwd, moments, out, taken):
                 continue
             target = os.path.join(out, name + ".png")
             if stop == "step":
-                step_to_richest(display, proc, target, moments[k + 1][:2] if k + 1 < len(moments) else None)
+                until = ((path, rest[0]) if rest else moments[k + 1][:2] if k + 1 < len(moments)
+                         else None)
+                step_to_richest(display, proc, target, until, wait or STEP,
+                                (lambda: where(name)) if where else None)
             else:
                 if stop:
                     os.killpg(proc.pid, signal.SIGSTOP)
@@ -180,7 +194,12 @@ def run_with_moments(display, cmd, env, cwd, moments, out, taken):
     return proc.returncode, proc.stderr.read().decode("utf-8", "replace")
 
 
-def sample_run(display, args, env, out, wanted, taken):
+# The program's real windows of the sample run that must be drawn in their shots: the shot, and
+# how the host's log names the window (the start of its caption).
+SAMPLE_WINDOWS = (("conditions_dialog", "決算書 - 集計条件"), ("progress_window", "集計中"))
+
+
+def sample_run(display, args, env, out, wanted, taken, failures):
     work = tempfile.mkdtemp(prefix="fsx-shots-")
     try:
         program = os.path.join(work, "program")
@@ -207,18 +226,51 @@ def sample_run(display, args, env, out, wanted, taken):
         cmd += ["--"]
         moments = [
             (log, r'"fact":"enable","enabled":false', 0.3, True, "host_window"),
-            (transcript, r'"event":"dialog","window":130', 0.3, True, "conditions_dialog"),
             (transcript, r'"event":"focus","window":130,"control":1001', 0, "step", "save_dialog"),
-            (transcript, r'"event":"dialog","window":131', 0.3, True, "progress_window"),
+            # The dialog's controls have been painted once the script's inputs come; it stands
+            # until F12, which waits for its key to arrive.
+            (transcript, r'"event":"focus","window":130,"control":1020', 0.01, "step",
+             "conditions_dialog", r'"event":"end","window":130'),
+            # Painted a frame at a time, and on the screen some frames later.
+            (transcript, r'"event":"caption","window":131,"text":"集計中 30％"', 0.01, "step",
+             "progress_window", r'"event":"end","window":131'),
             (transcript, r'"event":"end","window":131', 0, "step", "completion_box"),
         ]
         moments = [m for m in moments if m[4] in wanted]
-        status, stderr = run_with_moments(display, cmd, env, work, moments, out, taken)
+        titles = dict(SAMPLE_WINDOWS)
+
+        def where(name):  # where the host has seen the shot's window, once it has
+            for line in lines_of(log) if name in titles else []:
+                try:
+                    fact = json.loads(line)
+                except ValueError:  # a line being written
+                    continue
+                if fact.get("fact") == "component_window" and fact["title"].startswith(titles[name]):
+                    return fact["screen"]
+            return None
+
+        status, stderr = run_with_moments(display, cmd, env, work, moments, out, taken, where)
         shown = any(COMPLETED in line for line in lines_of(transcript)) or any(
             "決算書情報の出力が終了しました" in line for line in lines_of(transcript))
         print(f"sample run: exit status {status}, completion message {'shown' if shown else 'not shown'}")
         if status != 0:
             print(stderr.strip())
+        # Where the host saw the program's windows on its own; the real ones must be drawn there.
+        facts = [json.loads(line) for line in lines_of(log) if line.strip()]
+        standing = [f for f in facts if f.get("fact") == "component_window"]
+        for name, title in SAMPLE_WINDOWS:
+            png = os.path.join(out, name + ".png")
+            if name not in wanted or png not in taken:
+                continue
+            seen = [f for f in standing if f["title"].startswith(title)]
+            if not seen:
+                if args.windows != "model":
+                    failures.append(f"{name}: the host saw no window {title} on its own")
+                continue
+            ok = drawn(png, seen[0]["screen"])
+            print(f"  {name}: {'drawn' if ok else 'not drawn'} at {seen[0]['screen']}")
+            if not ok:
+                failures.append(f"{name}: the window is not drawn")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -287,7 +339,7 @@ def main():
         prefix = os.path.join(os.path.dirname(args.bin), "wineprefix-display")
         env = dict(os.environ, DISPLAY=display.name, FSX_WINEPREFIX=prefix)
         env.pop("FSX_WINE_DISPLAY", None)
-        sample_run(display, args, env, args.out, wanted, taken)
+        sample_run(display, args, env, args.out, wanted, taken, failures)
         probe_runs(display, args, env, args.out, wanted, taken, failures)
         subprocess.run(["wineserver", "-w"], env=dict(env, WINEPREFIX=prefix), timeout=DEADLINE)
     print(f"{len(taken)} shots in {args.out}")

@@ -205,6 +205,24 @@ TEST(ProgramOptions, WindowsChooseRealOrModelWhereTheBuildHasRealWindows) {
     }
 }
 
+// "--ui windows", a person at the real windows, is a front end only of a build that has them.
+TEST(ProgramOptions, PersonAtTheRealWindowsWhereTheBuildHasThem) {
+    auto r = ParseProgramOptions({"--ui", "windows"}, Env({}));
+    if (!platform::HasRealWindows()) {
+        EXPECT_FALSE(r.options);
+        EXPECT_NE(r.error.find("--ui takes auto, tty or script, not \"windows\""),
+                  std::string::npos)
+            << r.error;
+        return;
+    }
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->ui, "windows");
+    auto bad = ParseProgramOptions({"--ui", "Windows"}, Env({}));
+    EXPECT_FALSE(bad.options);
+    EXPECT_NE(bad.error.find("--ui takes auto, tty, script or windows"), std::string::npos)
+        << bad.error;
+}
+
 TEST(ProgramOptions, UsageOffersTheFrontEndsOfTheBuild) {
     const std::string scriptOnly = UsageText("FsExportWel", {"script"});
     EXPECT_NE(scriptOnly.find("usage: FsExportWel "), std::string::npos);
@@ -214,6 +232,10 @@ TEST(ProgramOptions, UsageOffersTheFrontEndsOfTheBuild) {
     const std::string withTty = UsageText("FsExportStd", {"script", "tty"});
     EXPECT_NE(withTty.find("--ui auto|script|tty "), std::string::npos);
     EXPECT_NE(withTty.find("auto: tty on a terminal"), std::string::npos);
+    const std::string withPerson = UsageText("FsExportStd", {"script", "windows"});
+    EXPECT_NE(withPerson.find("--ui auto|script|windows "), std::string::npos);
+    EXPECT_NE(withPerson.find("auto: windows, a person at the real windows, when no\n"),
+              std::string::npos);
     // The exit statuses in three lines, the last one ending the paragraph.
     const std::size_t status = withTty.find("\nExit status: 0 the report was written; 1 no report");
     ASSERT_NE(status, std::string::npos);

@@ -76,6 +76,13 @@ TEST_F(ConnectionTest, AStoreThatCannotBeOpenedFailsWithOneLineNamingIt) {
         EXPECT_EQ(diagnostics.Lines()[0].find('\n'), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
+    // No path at all (the default where the system names no folder for it) is said so.
+    fsx::host::Configure({"", std::nullopt});
+    fsx::framework::ScopedDiagnosticsCapture diagnostics;
+    EXPECT_NE(ClAccConnect::Inst()->Initiate(), 0);
+    ASSERT_EQ(diagnostics.Lines().size(), 1u);
+    EXPECT_NE(diagnostics.Lines()[0].find("no company store"), std::string::npos)
+        << diagnostics.Lines()[0];
 }
 
 TEST_F(ConnectionTest, AUserTheStoreDoesNotHaveFailsLikeAStoreThatCannotBeOpened) {

@@ -2,10 +2,14 @@
 // them, and what they ask of the host.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "framework/ProgramOptions.h"
+#include "framework/cp932/Cp932.h"
 #include "host/HostSetup.h"
+#include "tests/support/Concat.h"
+#include "tests/support/Platform.h"
 
 namespace {
 
@@ -43,13 +47,25 @@ TEST(HostOptions, CommandLineWinsOverTheEnvironment) {
 
 TEST(HostOptions, TheDefaultStoreIsInTheUsersDataFolder) {
     const Environment home = Env({{"HOME", "/home/me"}});
+    const Environment xdg = Env({{"HOME", "/h"}, {"XDG_DATA_HOME", "/x"}});
     auto r = Parse({}, home);
     ASSERT_TRUE(r.options);
+    if (fsx::testing::kWindows) {
+        // The application-data folder, whatever the POSIX variables say.
+        const char* appData = std::getenv("APPDATA");
+        ASSERT_NE(appData, nullptr);
+        const std::string expected =
+            fsx::testing::Concat({fsx::cp932::ToUtf8(appData), "\\fsexport\\company.db"});
+        EXPECT_EQ(HostOptionsOf(*r.options, home).storePath, expected);
+        EXPECT_EQ(fsx::host::DefaultStorePath(xdg), expected);
+        return;
+    }
     EXPECT_EQ(HostOptionsOf(*r.options, home).storePath,
               "/home/me/.local/share/fsexport/company.db");
-    const Environment xdg = Env({{"HOME", "/h"}, {"XDG_DATA_HOME", "/x"}});
     EXPECT_EQ(HostOptionsOf(*Parse({}, xdg).options, xdg).storePath, "/x/fsexport/company.db");
     EXPECT_EQ(fsx::host::DefaultStorePath(xdg), "/x/fsexport/company.db");
+    const Environment emptyXdg = Env({{"HOME", "/h"}, {"XDG_DATA_HOME", ""}});
+    EXPECT_EQ(fsx::host::DefaultStorePath(emptyXdg), "/h/.local/share/fsexport/company.db");
 }
 
 TEST(HostOptions, AStoreIsAFile) {
@@ -92,6 +108,20 @@ TEST(HostOptions, UsageListsThemBeforeTheFrontEnd) {
     EXPECT_LT(store, user);
     EXPECT_LT(user, select);
     EXPECT_LT(select, ui);
+    // The default folders in the platform's own terms, and never the other's.
+    const std::vector<std::string> windows = {
+        "(default %APPDATA%\\fsexport\\company.db)\n",
+        "remembered in %APPDATA%\\fsexport\\FsExportStd.env\n",
+        "the output folder offered is the user's Documents folder.\n"};
+    const std::vector<std::string> posix = {
+        "(default ${XDG_DATA_HOME:-~/.local/share}/fsexport/company.db)\n",
+        "remembered in ${XDG_CONFIG_HOME:-~/.config}/fsexport/FsExportStd.env\n",
+        "the output folder offered is ${XDG_DOCUMENTS_DIR:-~/Documents}.\n"};
+    for (const std::string& line : fsx::testing::kWindows ? windows : posix)
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    for (const char* other : fsx::testing::kWindows ? std::vector<const char*>{"XDG_", "~/"}
+                                                    : std::vector<const char*>{"%APPDATA%"})
+        EXPECT_EQ(text.find(other), std::string::npos) << other;
 }
 
 }  // namespace

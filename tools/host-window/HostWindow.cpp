@@ -8,12 +8,20 @@
 //   {"fact":"enable","enabled":B}                       the window was disabled or enabled
 //   {"fact":"activate","active":B}                      it was activated or deactivated
 //   {"fact":"post","message":N,"wparam":N,"lparam":N}   a message posted to it (WM_USER and up)
+//   {"fact":"component_window","window":N,"how":H,"title":T,"rect":[L,T,R,B],"screen":[...],
+//    "inside":B}
+//       a window of the component stands visible on the host's window: its child (how
+//       "child"), or owned by it or by a window that it owns ("owned"); its caption then, its
+//       rectangle in the client coordinates of the host's window and on the screen, and
+//       whether it lies within that client area
+//   {"fact":"component_window_hidden","window":N}      that window is hidden or gone
 //   {"fact":"ended","exit":N,"enabled":B,"foreground":B}  the component has ended
 //
 // wparam and lparam are signed 32-bit numbers, as the component's transcript writes them. So
 // that bringing the window forward can be seen, a second window of the host's own is in the
 // foreground when the component starts. The host ends when the component has ended, with its
-// exit status (2 when the component could not be started or the arguments are wrong).
+// exit status (2 when the component could not be started or the arguments are wrong). The
+// component's windows are looked for every 10 ms while it runs.
 //
 // Usage: fsexport-host-window [--log FILE] [--message N] [--function N] [--output PATH]
 //                             [--title TEXT] [--settle MS] COMPONENT [ARGUMENT...]
@@ -24,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +48,13 @@ void Log(const std::string& line) {
 }
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
+
+std::string Number(HWND h) { return std::to_string(reinterpret_cast<std::uintptr_t>(h)); }
+
+std::string Rect(const RECT& r) {
+    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+}
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return {};
@@ -90,6 +106,68 @@ LRESULT CALLBACK HostProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return ::DefWindowProcW(h, message, wParam, lParam);
 }
+
+// The component's windows that stand on the host's window (its children, the windows it owns
+// and those that they own), each logged when it is seen visible and when it is no longer.
+struct ComponentWindows {
+    DWORD process = 0;
+    std::set<HWND> shown;  // logged as visible, not yet as hidden
+
+    void Look() {
+        for (auto it = shown.begin(); it != shown.end();) {
+            if (::IsWindow(*it) && ::IsWindowVisible(*it)) {
+                ++it;
+                continue;
+            }
+            Log("{\"fact\":\"component_window_hidden\",\"window\":" + Number(*it) + "}");
+            it = shown.erase(it);
+        }
+        ::EnumWindows(&ComponentWindows::Owned, reinterpret_cast<LPARAM>(this));
+        ::EnumChildWindows(hostWindow, &ComponentWindows::Child, reinterpret_cast<LPARAM>(this));
+    }
+
+    static BOOL CALLBACK Owned(HWND w, LPARAM self) {
+        int depth = 0;
+        for (HWND o = ::GetWindow(w, GW_OWNER); o != nullptr && depth < 8;
+             o = ::GetWindow(o, GW_OWNER), ++depth) {
+            if (o == hostWindow) {
+                reinterpret_cast<ComponentWindows*>(self)->Note(w, "owned");
+                break;
+            }
+        }
+        return TRUE;
+    }
+    static BOOL CALLBACK Child(HWND w, LPARAM self) {
+        if (::GetAncestor(w, GA_PARENT) == hostWindow)
+            reinterpret_cast<ComponentWindows*>(self)->Note(w, "child");
+        return TRUE;
+    }
+
+    void Note(HWND w, const char* how) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner != process || !::IsWindowVisible(w) || shown.count(w) != 0) return;
+        shown.insert(w);
+        // Another process's caption is read without a message to it (it may be busy).
+        wchar_t title[256] = {};
+        ::GetWindowTextW(w, title, 256);
+        RECT screen{}, client{};
+        ::GetWindowRect(w, &screen);
+        RECT r = screen;
+        ::MapWindowPoints(nullptr, hostWindow, reinterpret_cast<POINT*>(&r), 2);
+        ::GetClientRect(hostWindow, &client);
+        const bool inside = r.left >= client.left && r.top >= client.top &&
+                            r.right <= client.right && r.bottom <= client.bottom;
+        std::string json;
+        for (char c : Utf8(title)) {
+            if (c == '"' || c == '\\') json += '\\';
+            json += c;
+        }
+        Log("{\"fact\":\"component_window\",\"window\":" + Number(w) + ",\"how\":\"" + how +
+            "\",\"title\":\"" + json + "\",\"rect\":" + Rect(r) + ",\"screen\":" + Rect(screen) +
+            ",\"inside\":" + Bool(inside) + "}");
+    }
+};
 
 int Usage() {
     std::fputs(
@@ -208,12 +286,14 @@ int main() {
             ::DispatchMessageW(&msg);
         }
     };
+    ComponentWindows windows;
+    windows.process = pi.dwProcessId;
     for (;;) {
-        const DWORD woke =
-            ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+        const DWORD woke = ::MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 10, QS_ALLINPUT);
         pump();
         if (woke == WAIT_OBJECT_0) break;
         if (woke == WAIT_FAILED) break;
+        windows.Look();
     }
     pump();  // what the component posted just before it ended
     DWORD exitCode = 2;
