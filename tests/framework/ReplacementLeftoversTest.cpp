@@ -1,7 +1,8 @@
-// What replacements killed on Windows leave: a writer that runs holds its new file open, shared
-// with nobody, so the next replacement in the folder removes every such file that nobody
-// holds, whatever process number its name carries. (The POSIX rule of process numbers and locks
-// is AtomicFileTest's.)
+// What replacements killed on Windows leave: a writer holds its new file open, shared with
+// nobody, while it writes, and runs as a process of the number in its name until its rename, so
+// the next replacement in the folder removes every such file that nobody holds and whose number
+// no process has (neither 1 nor 4194303 is a Windows process's number: they go in fours). (The
+// POSIX rule of process numbers and locks is AtomicFileTest's.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,8 +44,8 @@ TEST(ReplacementLeftovers, OnlyTheFilesThatAWriterHoldsStay) {
     ASSERT_EQ(whileWriting.size(), 1u);
     ASSERT_EQ(whileWriting[0].rfind("~FsExport-", 0), 0u) << whileWriting[0];
 
-    // Leftovers that nobody holds, of a number that a process may have (1) and of one that no
-    // process has; and files of other names.
+    // Leftovers that nobody holds, of numbers that no process has (1 is init's on POSIX); and
+    // files of other names.
     dir.Write("~FsExport-1-abc123.tmp", "killed");
     dir.Write("~FsExport-4194303-abc123.tmp", "killed");
     dir.Write("~fsx0000.tmp", "earlier naming");
